@@ -1,0 +1,67 @@
+#include "patcheditor/PatchIEditorExtensions.h"
+
+#include <QString>
+
+#include "hostapi/IHostFrame.h"
+#include "patcheditor/patchPageTable.h"
+
+namespace {
+
+constexpr int windowWidth = 860;
+constexpr int windowHeight = 594;
+
+} // namespace
+
+PatchIEditorExtensions::PatchIEditorExtensions(IGenericEditorPluginInterface* addOn,
+                                               IComponentHost* hostServices, QWidget* parent,
+                                               Qt::WindowFlags flags)
+    : CTabDialog(patchPageCount, hostServices, parent, "Patch Editor", flags), addOn(addOn)
+{
+    for (const PatchPage& page : patchPageTable)
+        addPage(page.classId, QString::fromLatin1(page.title));
+    setGeometry(0, 0, windowWidth, windowHeight);
+    setMinimumDialogSize(windowWidth, windowHeight);
+    setDisabledFontColour(QColor(102, 102, 102));
+    setDisabledTabColour(QColor(0, 0, 0));
+    setPageColour(QColor(51, 51, 51), false);
+    setBGColour(QColor(102, 102, 102));
+}
+
+PatchIEditorExtensions::~PatchIEditorExtensions() = default;
+
+IHostFrame* PatchIEditorExtensions::hostFrame()
+{
+    return attachedFrame;
+}
+
+HRESULT PatchIEditorExtensions::GetPrivateData(QVariant* out)
+{
+    if (!out)
+        return E_FAIL;
+    return getPrivateData(out);
+}
+
+HRESULT PatchIEditorExtensions::SetPrivateData(const QVariant* in)
+{
+    if (!in)
+        return E_FAIL;
+    return setPrivateData(in);
+}
+
+HRESULT PatchIEditorExtensions::SetHostFrame(IHostFrame* frame)
+{
+    if (frame == hostFrame())
+        return S_OK;
+    attachedFrame = frame;
+    if (IHostFrame* attached = hostFrame())
+        attached->EditorWindowAttached(this, 0);
+    return S_OK;
+}
+
+HRESULT PatchIEditorExtensions::GetAddOn(void** out)
+{
+    if (!out)
+        return E_FAIL;
+    *out = addOn;
+    return addOn ? S_OK : E_FAIL;
+}

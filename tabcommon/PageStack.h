@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QHash>
+#include <QStackedWidget>
+
+namespace NSTabCommon {
+
+// A stack of page widgets addressed by id. Raising a widget that is not already at the front
+// announces it with aboutToShow(id) first; raising the front widget again, or adding widgets,
+// announces nothing, so a tab bar and a stack connected both ways settle after one round.
+class PageStack : public QStackedWidget {
+    Q_OBJECT
+
+public:
+    explicit PageStack(QWidget* parent = nullptr);
+
+    void addWidget(QWidget* widget, int id);
+    QWidget* widget(int id) const;
+    // Id of the front widget, or -1 when the stack is empty.
+    int frontId() const;
+
+public slots:
+    void raiseWidget(int id);
+
+signals:
+    void aboutToShow(int id);
+
+private:
+    QHash<int, QWidget*> widgets_;
+};
+
+} // namespace NSTabCommon

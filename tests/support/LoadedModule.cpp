@@ -1,0 +1,26 @@
+#include "LoadedModule.h"
+
+#include <dlfcn.h>
+
+LoadedModule& LoadedModule::instance()
+{
+    static LoadedModule module;
+    return module;
+}
+
+const char* LoadedModule::path()
+{
+    return PATCHEDITOR_MODULE_PATH;
+}
+
+LoadedModule::LoadedModule()
+{
+    handle_ = dlopen(path(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) {
+        error_ = dlerror();
+        return;
+    }
+    factory_ = reinterpret_cast<Ardo5Factory>(dlsym(handle_, "ardo5_factory"));
+    if (!factory_)
+        error_ = dlerror();
+}

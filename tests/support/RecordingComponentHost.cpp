@@ -1,0 +1,62 @@
+#include "RecordingComponentHost.h"
+
+#include <algorithm>
+
+#include <QString>
+
+HRESULT RecordingComponentHost::EmbedComponent(QWidget* widget, QWidget* page,
+                                               const QPoint& position, bool visible)
+{
+    Call call;
+    call.op = Op::Embed;
+    call.widget = widget;
+    call.page = page;
+    call.position = position;
+    call.visible = visible;
+    calls.push_back(call);
+    widget->setParent(page);
+    widget->move(position);
+    widget->setVisible(visible);
+    return S_OK;
+}
+
+HRESULT RecordingComponentHost::CreateComponent(const Guid* classId, int flags, QWidget** widget,
+                                                void* reserved1, void* reserved2)
+{
+    Call call;
+    call.op = Op::Create;
+    call.classId = *classId;
+    call.flags = flags;
+    call.widgetWasNull = *widget == nullptr;
+    call.reserved1 = reserved1;
+    call.reserved2 = reserved2;
+    if (mode == Mode::Create) {
+        auto* content = new QWidget;
+        content->setObjectName(QString::fromStdString(classId->toString()));
+        made.emplace_back(content);
+        *widget = content;
+        call.widget = content;
+    }
+    calls.push_back(call);
+    return mode == Mode::Fail ? E_FAIL : S_OK;
+}
+
+int RecordingComponentHost::createCount() const
+{
+    return int(std::count_if(calls.begin(), calls.end(),
+                             [](const Call& call) { return call.op == Op::Create; }));
+}
+
+int RecordingComponentHost::liveWidgets() const
+{
+    return int(std::count_if(made.begin(), made.end(),
+                             [](const QPointer<QWidget>& widget) { return !widget.isNull(); }));
+}
+
+RecordingComponentHost::~RecordingComponentHost()
+{
+    for (const QPointer<QWidget>& widget : made) {
+        if (widget && !widget->parent())
+            delete widget.data();
+    }
+}
