@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine, builds, and runs every test: the debug build, the address and
+# undefined-behaviour sanitizer build, and the thread-sanitizer build's threaded tests. The layout
+# check for 4-byte pointers and the export check run as tests of the debug build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+jobs=$(nproc)
+
+for preset in default asan tsan; do
+  echo "=== $preset: configure and build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+done
+
+echo "=== default: tests"
+ctest --preset default -j "$jobs"
+echo "=== asan: tests"
+ctest --preset asan -j "$jobs"
+echo "=== tsan: threaded tests"
+ctest --preset tsan -j "$jobs" -L threads
