@@ -1,0 +1,336 @@
+// Bad input from a host, through the loaded module: every out-of-range number, null pointer,
+// foreign widget, near-miss interface identifier and odd private-data variant answers as the
+// interface says, with no crash and nothing left behind.
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include "EventLoop.h"
+#include "ModuleHostTest.h"
+#include "addon/EditorDescriptor.h"
+#include "hostapi/CAppServer.h"
+#include "hostapi/CVelmoraTabWidget.h"
+#include "hostapi/TMarshallEvent.h"
+#include "patcheditor/IEditorExtensions.h"
+
+namespace {
+
+// A result code no operation produces, to see whether an out-parameter was written.
+constexpr HRESULT untouched = 0x1234567;
+
+const std::vector<std::int32_t> hostileKinds = {INT_MIN, -7, -6, -5, -1, 0, 1, 6, 7, 9, INT_MAX};
+
+bool isKind(std::int32_t kind)
+{
+    return kind >= 1 && kind <= 6;
+}
+
+using BadInput = ModuleHostTest;
+
+TEST_F(BadInput, DescriptorsExistForKindsOneToSixOnlyFromBothEntries)
+{
+    using Create = EditorDescriptor* (IGenericEditorPluginInterface::*)(std::int32_t, HRESULT*);
+    for (Create create : {&IGenericEditorPluginInterface::CreateEditorDescriptor,
+                          &IGenericEditorPluginInterface::CreateEditorDescriptor2}) {
+        for (std::int32_t kind : hostileKinds) {
+            SCOPED_TRACE(kind);
+            HRESULT result = untouched;
+            EditorDescriptor* descriptor = (addOn->*create)(kind, &result);
+            EditorDescriptor* withoutOut = (addOn->*create)(kind, nullptr);
+            if (isKind(kind)) {
+                EXPECT_EQ(result, S_OK);
+                ASSERT_NE(descriptor, nullptr);
+                ASSERT_NE(withoutOut, nullptr);
+                EXPECT_EQ(descriptor->itemCode, 600 + kind);
+                EXPECT_EQ(descriptor->pageNumber, kind - 1);
+                EXPECT_EQ(descriptor->shortcut != nullptr, kind == 1);
+            } else {
+                EXPECT_EQ(result, E_FAIL);
+                EXPECT_EQ(descriptor, nullptr);
+                EXPECT_EQ(withoutOut, nullptr);
+            }
+            EXPECT_EQ(addOn->ReleaseEditorDescriptor(descriptor), descriptor ? S_OK : E_FAIL);
+            EXPECT_EQ(addOn->ReleaseEditorDescriptor(withoutOut), withoutOut ? S_OK : E_FAIL);
+        }
+    }
+}
+
+TEST_F(BadInput, WindowsOpenForKindsOneToSixOnlyAndOtherKindsPostNothing)
+{
+    for (std::int32_t kind : hostileKinds) {
+        SCOPED_TRACE(kind);
+        const int topLevelBefore = int(QApplication::topLevelWidgets().size());
+        const int deliveredBefore = dispatcher.delivered();
+        HRESULT result = untouched;
+        QWidget* window = addOn->CreateEditorWindow(kind, &result);
+        windows.emplace_back(window);
+        settleEvents();
+        if (isKind(kind)) {
+            EXPECT_EQ(result, S_OK);
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(tabBar(window)->tabId(), kind - 1);
+            EXPECT_EQ(filledPages(window), std::vector<int>{kind - 1});
+        } else {
+            EXPECT_EQ(result, E_FAIL);
+            EXPECT_EQ(window, nullptr);
+            EXPECT_EQ(int(QApplication::topLevelWidgets().size()), topLevelBefore);
+            EXPECT_EQ(dispatcher.delivered(), deliveredBefore);
+        }
+    }
+}
+
+// What ShowEditorPage(kind) does to a window that shows page 3: the page shown during the call,
+// and the page shown once the loop has delivered what the call posted.
+struct ShowCase {
+    std::int32_t kind;
+    std::optional<int> pageDuringCall;
+    std::optional<int> pageAfterLoop;
+};
+
+TEST_F(BadInput, ShowEditorPageTakesTheImmediateOrDeferredPathOrShowsNothing)
+{
+    const std::vector<ShowCase> cases = {
+        {INT_MIN, {}, {}}, {-7, {}, {}}, {-6, {}, {}}, {-5, 5, 5},  {-1, 1, 1},        {0, 0, 0},
+        {1, {}, 0},        {6, {}, 5},   {7, {}, {}},  {9, {}, {}}, {INT_MAX, {}, {}},
+    };
+    ASSERT_EQ(cases.size(), hostileKinds.size());
+    constexpr int startPage = 3;
+    for (const ShowCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QWidget* window = openSettledWindow(startPage + 1);
+        CVelmoraTabWidget* tabs = tabBar(window);
+        ASSERT_EQ(tabs->tabId(), startPage);
+        const int createsBefore = host.createCount();
+
+        EXPECT_EQ(addOn->ShowEditorPage(window, c.kind), S_OK);
+        EXPECT_EQ(tabs->tabId(), c.pageDuringCall.value_or(startPage));
+        EXPECT_EQ(host.createCount(), createsBefore + (c.pageDuringCall ? 1 : 0));
+
+        settleEvents();
+        const int shown = c.pageAfterLoop.value_or(startPage);
+        EXPECT_EQ(tabs->tabId(), shown);
+        std::vector<int> filled{startPage};
+        if (shown != startPage)
+            filled.insert(shown < startPage ? filled.begin() : filled.end(), shown);
+        EXPECT_EQ(filledPages(window), filled);
+    }
+}
+
+TEST_F(BadInput, NullOutPointersAreTakenWhereAllowedAndRefusedElsewhere)
+{
+    EXPECT_EQ(addOn->GetEditorCount(nullptr), 6);
+    QWidget* window = addOn->CreateEditorWindow(2, nullptr);
+    ASSERT_NE(window, nullptr);
+    windows.emplace_back(window);
+    EXPECT_EQ(addOn->CreateEditorWindow(0, nullptr), nullptr);
+    IEditorExtensions* extensions = addOn->GetEditorExtensions(window, nullptr);
+    ASSERT_NE(extensions, nullptr);
+    EXPECT_EQ(addOn->GetEditorExtensions(nullptr, nullptr), nullptr);
+    EXPECT_EQ(addOn->ReleaseEditorDescriptor(nullptr), E_FAIL);
+
+    // A null identifier or out-pointer is refused without a reference taken.
+    void* out = &out;
+    EXPECT_EQ(addOn->QueryInterface(nullptr, &out), E_POINTER);
+    EXPECT_EQ(out, &out);
+    EXPECT_EQ(addOn->QueryInterface(&IID_IUnknown, nullptr), E_POINTER);
+    EXPECT_EQ(addOn->QueryInterface(nullptr, nullptr), E_POINTER);
+    EXPECT_EQ(addOn->AddRef(), 2);
+    EXPECT_EQ(addOn->Release(), 1);
+
+    settleEvents();
+    CVelmoraTabWidget* tabs = tabBar(window);
+    ASSERT_EQ(tabs->tabId(), 1);
+    EXPECT_EQ(extensions->GetPrivateData(nullptr), E_FAIL);
+    EXPECT_EQ(extensions->SetPrivateData(nullptr), E_FAIL);
+    EXPECT_EQ(extensions->GetAddOn(nullptr), E_FAIL);
+    EXPECT_EQ(extensions->SetHostFrame(nullptr), S_OK);
+    settleEvents();
+    EXPECT_EQ(tabs->tabId(), 1);
+    EXPECT_EQ(filledPages(window), std::vector<int>{1});
+}
+
+TEST_F(BadInput, NullAndForeignWidgetsAreNoEditorWindows)
+{
+    QWidget* editor = openSettledWindow(3);
+    QWidget plain;
+    QLabel label;
+    CVelmoraTabWidget looseTabBar;
+    const std::vector<QWidget*> foreign = {
+        nullptr,
+        &plain,
+        &label,
+        &looseTabBar,
+        tabBar(editor),
+        editor->findChild<QWidget*>(QStringLiteral("pageStack")),
+        editor->findChild<QWidget*>(QStringLiteral("page2")),
+    };
+    const int deliveredBefore = dispatcher.delivered();
+    for (QWidget* widget : foreign) {
+        SCOPED_TRACE(widget ? widget->metaObject()->className() : "null");
+        HRESULT result = untouched;
+        EXPECT_EQ(addOn->GetEditorExtensions(widget, &result), nullptr);
+        EXPECT_EQ(result, S_OK);
+        for (std::int32_t kind : hostileKinds)
+            EXPECT_EQ(addOn->ShowEditorPage(widget, kind), E_FAIL) << kind;
+    }
+    settleEvents();
+    EXPECT_EQ(dispatcher.delivered(), deliveredBefore);
+    EXPECT_EQ(tabBar(editor)->tabId(), 2);
+    EXPECT_EQ(filledPages(editor), std::vector<int>{2});
+}
+
+TEST_F(BadInput, IdentifiersOneBitAwayFromAnAcceptedOneAreRefused)
+{
+    int tried = 0;
+    for (const Guid& accepted : {IID_IUnknown, IID_IGenericEditorPluginInterface}) {
+        for (int bit = 0; bit < 128; ++bit) {
+            Guid nearMiss = accepted;
+            nearMiss.bytes()[bit / 8] ^= std::uint8_t(1u << (bit % 8));
+            SCOPED_TRACE(nearMiss.toString());
+            void* out = &out;
+            EXPECT_EQ(addOn->QueryInterface(&nearMiss, &out), E_NOINTERFACE);
+            EXPECT_EQ(out, nullptr);
+            EXPECT_EQ(addOn->AddRef(), 2) << "the use count changed";
+            EXPECT_EQ(addOn->Release(), 1);
+            ++tried;
+        }
+        void* out = nullptr;
+        EXPECT_EQ(addOn->QueryInterface(&accepted, &out), S_OK);
+        EXPECT_EQ(out, addOn);
+        EXPECT_EQ(addOn->Release(), 1);
+    }
+    EXPECT_EQ(tried, 256);
+}
+
+// A variant handed to SetPrivateData, the number its toInt yields, and the tab a window that shows
+// page 5 shows afterwards: numbers with no tab leave the tab bar alone.
+struct PrivateDataCase {
+    const char* what;
+    QVariant value;
+    int asInt;
+    int tabAfter;
+};
+
+TEST_F(BadInput, PrivateDataOfAnyVariantIsConvertedWithToIntAndNeverRefused)
+{
+    const std::vector<PrivateDataCase> cases = {
+        {"int", QVariant(2), 2, 2},
+        {"negative", QVariant(-1), -1, 5},
+        {"smallest int", QVariant(INT_MIN), INT_MIN, 5},
+        {"huge int", QVariant(INT_MAX), INT_MAX, 5},
+        {"page count", QVariant(6), 6, 5},
+        {"double", QVariant(2.7), 3, 3},
+        {"negative double", QVariant(-0.6), -1, 5},
+        {"bool", QVariant(true), 1, 1},
+        {"numeric string", QVariant(QStringLiteral("3")), 3, 3},
+        {"padded string", QVariant(QStringLiteral(" 4 ")), 4, 4},
+        {"text", QVariant(QStringLiteral("abc")), 0, 0},
+        {"empty", QVariant(), 0, 0},
+        {"list", QVariant(QVariantList{QVariant(3)}), 0, 0},
+        {"large qlonglong", QVariant(qlonglong(1) << 40), 0, 0},
+        {"qlonglong with page bits", QVariant((qlonglong(1) << 32) + 2), 2, 2},
+    };
+    for (const PrivateDataCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.value.toInt(), c.asInt) << "the toolkit converts differently";
+        QWidget* window = openSettledWindow(6);
+        IEditorExtensions* extensions = addOn->GetEditorExtensions(window, nullptr);
+        ASSERT_NE(extensions, nullptr);
+        const QVariant given = c.value;
+        const int createsBefore = host.createCount();
+
+        EXPECT_EQ(extensions->SetPrivateData(&given), S_OK);
+        EXPECT_EQ(given, c.value) << "the caller's variant changed";
+        EXPECT_EQ(tabBar(window)->tabId(), c.tabAfter);
+        EXPECT_EQ(host.createCount(), createsBefore) << "content made during the call";
+
+        settleEvents();
+        QVariant saved;
+        EXPECT_EQ(extensions->GetPrivateData(&saved), S_OK);
+        EXPECT_EQ(saved, QVariant(c.tabAfter));
+        std::vector<int> filled{5};
+        if (c.tabAfter != 5)
+            filled.insert(filled.begin(), c.tabAfter);
+        EXPECT_EQ(filledPages(window), filled);
+    }
+}
+
+// Sees the module's requests on their way into the dispatcher: remembers the callback they carry,
+// and holds one back on request (its event consumed, its carrier kept) for the test to return.
+class RequestTap : public QObject {
+public:
+    TMarshallEvent::Function callback = nullptr;
+    bool holdNext = false;
+    QPointer<QObject> held;
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != TMarshallEvent::eventType())
+            return false;
+        auto* request = static_cast<TMarshallEvent*>(event);
+        callback = request->function();
+        if (!holdNext)
+            return false;
+        holdNext = false;
+        held = request->target();
+        return true;
+    }
+};
+
+void post(QObject* target, TMarshallEvent::Function callback, int number)
+{
+    QCoreApplication::postEvent(CAppServer::s_marshallDispatcher,
+                                new TMarshallEvent(target, callback, number));
+}
+
+TEST_F(BadInput, TheRequestCallbackIgnoresNullForeignObjectsAndNegativeNumbers)
+{
+    RequestTap tap;
+    dispatcher.installEventFilter(&tap);
+    tap.holdNext = true;
+    QWidget* window = openSettledWindow(3);
+    ASSERT_NE(tap.callback, nullptr);
+    ASSERT_FALSE(tap.held.isNull());
+    ASSERT_EQ(tabBar(window)->tabId(), 0);
+
+    QObject foreignObject;
+    QWidget foreignWidget;
+    QPointer<QObject> foreignGuard(&foreignObject);
+    QPointer<QWidget> foreignWidgetGuard(&foreignWidget);
+    struct Case {
+        QObject* target;
+        int number;
+    };
+    const std::vector<Case> cases = {
+        {nullptr, 0},          {nullptr, 4},
+        {nullptr, -1},         {&foreignObject, 1},
+        {&foreignObject, -3},  {&foreignWidget, 1},
+        {window, 1},           {tap.held.data(), -1},
+        {tap.held.data(), -5}, {tap.held.data(), INT_MIN},
+    };
+    for (const Case& c : cases)
+        post(c.target, tap.callback, c.number);
+    settleEvents();
+    EXPECT_EQ(tabBar(window)->tabId(), 0);
+    EXPECT_EQ(host.createCount(), 0);
+    EXPECT_FALSE(foreignGuard.isNull());
+    EXPECT_FALSE(foreignWidgetGuard.isNull());
+    EXPECT_FALSE(tap.held.isNull()) << "a refused request deleted its carrier";
+
+    // The carrier still works, for the number its event brings.
+    post(tap.held.data(), tap.callback, 4);
+    settleEvents();
+    EXPECT_EQ(tabBar(window)->tabId(), 4);
+    EXPECT_EQ(filledPages(window), std::vector<int>{4});
+    EXPECT_TRUE(tap.held.isNull());
+    dispatcher.removeEventFilter(&tap);
+}
+
+} // namespace
