@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// One measured case: `run` is the work timed (or counted under callgrind), `tidy` the untimed
+// work that must follow each run, such as draining requests left for destroyed windows. Figures
+// are per unit: per window or per request for the cases that do many in one run.
+struct Operation {
+    std::string name;
+    int units = 1;
+    std::function<void()> run;
+    std::function<void()> tidy = [] {};
+};
+
+// Every case, ours beside its anchors: construct/*, open/*, request/*, growth/*.
+const std::vector<Operation>& operations();
+// Null for an unknown name.
+const Operation* findOperation(const std::string& name);
+// Closes the windows the cases keep between runs; call before the host goes.
+void closeOperationWindows();
+
+} // namespace bench
