@@ -7,7 +7,7 @@
 #include "LoadedModule.h"
 
 // A fresh add-on from the loaded module's factory for each test. Every test must leave the count
-// where it found it: tearing down releases the factory's reference and expects the count to reach 0.
+// where it found it: tearing down releases the factory's reference and expects a count of 0.
 class AddOnTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -79,11 +80,21 @@ TEST(AddOnLifetime, EveryFactoryCallMakesAnObjectOfItsOwn)
 
 // Interface query
 
-class AcceptedInterface : public AddOnTest, public ::testing::WithParamInterface<Bytes> {};
+struct AcceptedCase {
+    const char* name;
+    Bytes iid;
+};
+
+void PrintTo(const AcceptedCase& accepted, std::ostream* os)
+{
+    *os << accepted.name;
+}
+
+class AcceptedInterface : public AddOnTest, public ::testing::WithParamInterface<AcceptedCase> {};
 
 TEST_P(AcceptedInterface, AnswersWithTheObjectItselfAndOneMoreReference)
 {
-    const Guid iid = guidFromBytes(GetParam());
+    const Guid iid = guidFromBytes(GetParam().iid);
     void* out = untouched;
 
     EXPECT_EQ(addOn->QueryInterface(&iid, &out), S_OK);
@@ -97,16 +108,19 @@ TEST_P(AcceptedInterface, AnswersWithTheObjectItselfAndOneMoreReference)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdentifiers, AcceptedInterface,
-                         ::testing::Values(unknownBytes, pluginInterfaceBytes),
-                         [](const auto& info) {
-                             return std::string(info.param == unknownBytes ? "IUnknown"
-                                                                           : "PluginInterface");
-                         });
+                         ::testing::Values(AcceptedCase{"IUnknown", unknownBytes},
+                                           AcceptedCase{"PluginInterface", pluginInterfaceBytes}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
     const char* name;
     Guid iid;
 };
+
+void PrintTo(const RefusedCase& refused, std::ostream* os)
+{
+    *os << refused.iid.toString();
+}
 
 class RefusedInterface : public AddOnTest, public ::testing::WithParamInterface<RefusedCase> {};
 
@@ -190,7 +204,6 @@ TEST_P(FixedAnswers, DoNotDependOnTheArgumentAndChangeNothing)
 
 INSTANTIATE_TEST_SUITE_P(Words, FixedAnswers,
                          ::testing::Values(std::intptr_t{0}, std::intptr_t{1}, std::intptr_t{-1},
-                                           INTPTR_MIN, INTPTR_MAX,
-                                           std::intptr_t{0x7FFF12345678}));
+                                           INTPTR_MIN, INTPTR_MAX, std::intptr_t{0x7FFF12345678}));
 
 } // namespace

@@ -38,8 +38,7 @@ enum Slot {
 };
 
 // The operation in slot `index` of the table that `object`'s first word points to.
-template <typename Fn>
-Fn slotOf(const void* object, Slot index)
+template <typename Fn> Fn slotOf(const void* object, Slot index)
 {
     void* const* table = *static_cast<void* const* const*>(object);
     return reinterpret_cast<Fn>(table[index]);
@@ -47,11 +46,7 @@ Fn slotOf(const void* object, Slot index)
 
 class InterfaceTable : public AddOnTest {
 protected:
-    template <typename Fn>
-    Fn slot(Slot index)
-    {
-        return slotOf<Fn>(addOn, index);
-    }
+    template <typename Fn> Fn slot(Slot index) { return slotOf<Fn>(addOn, index); }
 };
 
 TEST_F(InterfaceTable, UnknownSlotsQueryAddAndDropReferences)
