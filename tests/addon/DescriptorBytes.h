@@ -39,8 +39,7 @@ inline std::vector<std::uint8_t> bytesAt(const EditorDescriptor* descriptor, std
     return std::vector<std::uint8_t>(start, start + count);
 }
 
-template <typename T>
-T fieldAt(const EditorDescriptor* descriptor, std::size_t offset)
+template <typename T> T fieldAt(const EditorDescriptor* descriptor, std::size_t offset)
 {
     T value;
     std::memcpy(&value, descriptorBytes(descriptor) + offset, sizeof value);
@@ -48,8 +47,7 @@ T fieldAt(const EditorDescriptor* descriptor, std::size_t offset)
 }
 
 // Writes a field in place, as a host that takes an object out of the record would.
-template <typename T>
-void setFieldAt(EditorDescriptor* descriptor, std::size_t offset, T value)
+template <typename T> void setFieldAt(EditorDescriptor* descriptor, std::size_t offset, T value)
 {
     std::memcpy(reinterpret_cast<std::uint8_t*>(descriptor) + offset, &value, sizeof value);
 }
