@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QLoggingCategory>
+#include <QString>
+
+// The host's calls into the module and what they answered; off unless --trace turns it on.
+Q_DECLARE_LOGGING_CATEGORY(hostCalls)
+void enableCallTrace();
+
+// One line on stderr: "patchhost: <text>" or "patchhost: warning: <text>".
+void reportError(const QString& text);
+void reportWarning(const QString& text);
+
+// An HRESULT as the host writes it: S_OK, E_FAIL, ... or 0x%08X.
+QString resultName(std::int32_t result);

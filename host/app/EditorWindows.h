@@ -1,0 +1,67 @@
+#pragma once
+
+#include <vector>
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include "SettingsStore.h"
+
+class ComponentHost;
+class HostCatalogue;
+class IEditorExtensions;
+class IGenericEditorPluginInterface;
+class IHostFrame;
+
+// The patch editor windows that the host has open. Windows are made by the add-on, shown by the
+// host, attached to the host frame, and closed by the user (they delete themselves) or at exit.
+class EditorWindows : public QObject {
+    Q_OBJECT
+
+public:
+    EditorWindows(IGenericEditorPluginInterface* addOn, const HostCatalogue& catalogue,
+                  const ComponentHost& components, IHostFrame* frame);
+    ~EditorWindows() override;
+
+    // What a menu choice does: turns the current window to `kind`, or opens one for it when none
+    // is open. Returns the window, or null when the add-on made none.
+    QWidget* choose(int kind);
+    // Opens each saved window again and gives it back its private data, one after the other.
+    void restore(const std::vector<SavedWindow>& windows);
+    // Runs the event loop until `window` shows page `tab` with its content and the requests
+    // that led there have been carried out. False when that does not happen within `timeoutMs`.
+    bool settle(QWidget* window, int tab, int timeoutMs = 30000);
+
+    // The window last opened or activated, or null.
+    QWidget* current() const;
+    // The window's current tab as its private data reports it, or -1.
+    int currentTab(QWidget* window) const;
+    // The open windows as they would be saved, leaving out `closing`.
+    std::vector<SavedWindow> snapshot(const QWidget* closing = nullptr) const;
+    // Deletes every open window and lets the requests still queued for them run out.
+    void closeAll();
+
+signals:
+    // A window is about to close; it still works during the signal.
+    void windowClosing(QWidget* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct OpenWindow {
+        QPointer<QWidget> window;
+        int kind;
+    };
+
+    QWidget* open(int kind);
+    IEditorExtensions* extensionsOf(QWidget* window) const;
+    bool showsPage(QWidget* window, int tab) const;
+
+    IGenericEditorPluginInterface* addOn_;
+    const HostCatalogue& catalogue_;
+    const ComponentHost& components_;
+    IHostFrame* frame_;
+    std::vector<OpenWindow> open_;
+};

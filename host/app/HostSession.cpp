@@ -1,0 +1,30 @@
+#include "HostSession.h"
+
+#include "Diagnostics.h"
+
+HostSession::~HostSession()
+{
+    finish();
+}
+
+bool HostSession::start(Ardo5Factory factory)
+{
+    addOn_ = factory();
+    qCInfo(hostCalls).noquote() << "ardo5_factory ->" << (addOn_ ? "add-on" : "null");
+    if (!addOn_)
+        return false;
+    const HRESULT result = addOn_->Initialize(0, &components_);
+    qCInfo(hostCalls).noquote() << "Initialize ->" << resultName(result);
+    catalogue_ = HostCatalogue::read(addOn_);
+    return true;
+}
+
+int HostSession::finish()
+{
+    if (!addOn_)
+        return 0;
+    const int useCount = addOn_->Release();
+    addOn_ = nullptr;
+    qCInfo(hostCalls).noquote() << "Release ->" << useCount;
+    return useCount;
+}

@@ -1,0 +1,155 @@
+#include "PageWidgets.h"
+
+#include <memory>
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "DemoPatchData.h"
+
+namespace {
+
+// Rules for the page's children only: the page itself keeps the palette background that the
+// editor window gives it.
+const char* const pageStyle = R"(
+QLabel#pageHeading { color: #f2f2f2; font-size: 15px; font-weight: bold; }
+QLabel#pageSummary { color: #a6a6a6; font-size: 12px; }
+QTableWidget, QTreeWidget {
+    background-color: #2a2a2a; alternate-background-color: #303030; color: #e2e2e2;
+    border: 1px solid #474747; font-size: 12px; outline: 0;
+    selection-background-color: #3d5f80; selection-color: #ffffff;
+}
+QTableWidget::item, QTreeWidget::item { padding: 0px 8px; border: none; }
+QTableWidget::item:selected, QTreeWidget::item:selected { background-color: #3d5f80; color: #ffffff; }
+QHeaderView { background-color: #222222; border: none; }
+QHeaderView::section {
+    background-color: #222222; color: #9c9c9c; font-size: 11px; font-weight: bold;
+    padding: 4px 8px 4px 11px; border: none; border-bottom: 1px solid #4d4d4d;
+}
+QScrollBar:vertical { background: #2a2a2a; width: 12px; margin: 0; border: none; }
+QScrollBar::handle:vertical { background: #575757; min-height: 28px; border-radius: 4px; margin: 2px; }
+QScrollBar::handle:vertical:hover { background: #6a6a6a; }
+QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
+QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }
+)";
+
+const QColor dimText(122, 122, 122);
+const QColor activeText(232, 163, 61);
+constexpr int rowHeight = 22;
+
+// Nothing patched and switched-off cells recede, switched-on cells stand out; other cells keep
+// the view's text colour (an invalid colour).
+QColor cellTone(const QString& text)
+{
+    if (text == notPatched || text == switchedOff)
+        return dimText;
+    if (text == switchedOn)
+        return activeText;
+    return {};
+}
+
+// The frame every page shares: heading and summary over the view.
+std::unique_ptr<QWidget> pageFrame(const PageContent& content, QWidget* view)
+{
+    auto page = std::make_unique<QWidget>();
+    page->setObjectName(content.heading);
+    page->setStyleSheet(QString::fromLatin1(pageStyle));
+
+    auto* heading = new QLabel(content.heading);
+    heading->setObjectName(QStringLiteral("pageHeading"));
+    auto* summary = new QLabel(content.summary);
+    summary->setObjectName(QStringLiteral("pageSummary"));
+    auto* top = new QHBoxLayout;
+    top->addWidget(heading);
+    top->addStretch();
+    top->addWidget(summary);
+
+    auto* layout = new QVBoxLayout(page.get());
+    layout->setContentsMargins(16, 12, 16, 16);
+    layout->setSpacing(10);
+    layout->addLayout(top);
+    layout->addWidget(view, 1);
+    return page;
+}
+
+void configureView(QAbstractItemView* view)
+{
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setAlternatingRowColors(true);
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+// Selects the row without making it current, so the view does not scroll to it: every page
+// opens at its first row.
+void markSelected(QAbstractItemView* view, int row)
+{
+    if (row < 0)
+        return;
+    view->selectionModel()->select(view->model()->index(row, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+} // namespace
+
+QWidget* makeTablePage(const PageContent& content)
+{
+    auto* table = new QTableWidget(int(content.rows.size()), int(content.columns.size()));
+    std::unique_ptr<QWidget> page = pageFrame(content, table);
+    configureView(table);
+    table->setHorizontalHeaderLabels(content.columns);
+    table->setShowGrid(false);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table->horizontalHeader()->setHighlightSections(false);
+
+    for (int row = 0; row < int(content.rows.size()); ++row) {
+        for (int column = 0; column < content.rows[row].size(); ++column) {
+            const QString& text = content.rows[row].at(column);
+            auto* item = new QTableWidgetItem(text);
+            if (const QColor tone = cellTone(text); tone.isValid())
+                item->setForeground(tone);
+            table->setItem(row, column, item);
+        }
+    }
+    // Every column as wide as its texts with room to spare; the last one takes the rest.
+    table->resizeColumnsToContents();
+    for (int column = 0; column + 1 < table->columnCount(); ++column)
+        table->setColumnWidth(column, table->columnWidth(column) + 36);
+    table->horizontalHeader()->setStretchLastSection(true);
+    markSelected(table, content.selectedRow);
+    return page.release();
+}
+
+QWidget* makeListPage(const PageContent& content)
+{
+    auto* list = new QTreeWidget;
+    std::unique_ptr<QWidget> page = pageFrame(content, list);
+    configureView(list);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setHeaderLabels(content.columns);
+    list->header()->setHighlightSections(false);
+
+    for (const QStringList& row : content.rows) {
+        auto* item = new QTreeWidgetItem(list, row);
+        item->setSizeHint(0, QSize(0, rowHeight));
+        for (int column = 0; column < row.size(); ++column) {
+            if (const QColor tone = cellTone(row.at(column)); tone.isValid())
+                item->setForeground(column, tone);
+        }
+    }
+    for (int column = 0; column + 1 < list->columnCount(); ++column) {
+        list->resizeColumnToContents(column);
+        list->setColumnWidth(column, list->columnWidth(column) + 36);
+    }
+    markSelected(list, content.selectedRow);
+    return page.release();
+}

@@ -1,0 +1,92 @@
+#include "SettingsStore.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "Diagnostics.h"
+#include "HostCatalogue.h"
+
+namespace {
+
+const QString group = QStringLiteral("patchhost");
+const QString formatKey = QStringLiteral("format");
+const QString windowsKey = QStringLiteral("windows");
+const QString kindKey = QStringLiteral("kind");
+const QString privateDataKey = QStringLiteral("privateData");
+constexpr int format = 1;
+
+} // namespace
+
+QString SettingsStore::defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/patchhost/patchhost.ini");
+}
+
+std::vector<SavedWindow> SettingsStore::load(const HostCatalogue& catalogue)
+{
+    std::vector<SavedWindow> windows;
+    const QString problem = problemWith(catalogue, &windows);
+    if (problem.isEmpty())
+        return windows;
+    usable_ = false;
+    reportWarning(QStringLiteral("ignoring settings file %1: %2; it will not be changed")
+                      .arg(path_, problem));
+    return {};
+}
+
+QString SettingsStore::problemWith(const HostCatalogue& catalogue,
+                                   std::vector<SavedWindow>* windows) const
+{
+    const QFileInfo file(path_);
+    if (!file.exists() || (file.isFile() && file.size() == 0))
+        return {};
+    if (!file.isFile() || !file.isReadable())
+        return QStringLiteral("not a readable file");
+
+    QSettings settings(path_, QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError)
+        return QStringLiteral("not in INI format");
+    settings.beginGroup(group);
+    if (!settings.contains(formatKey))
+        return QStringLiteral("not a patchhost settings file");
+    if (settings.value(formatKey).toString() != QString::number(format))
+        return QStringLiteral("unknown format %1").arg(settings.value(formatKey).toString());
+
+    const int count = settings.beginReadArray(windowsKey);
+    for (int i = 0; i < count; ++i) {
+        settings.setArrayIndex(i);
+        bool kindIsNumber = false;
+        bool tabIsNumber = false;
+        const int kind = settings.value(kindKey).toInt(&kindIsNumber);
+        const int tab = settings.value(privateDataKey).toInt(&tabIsNumber);
+        if (!kindIsNumber || !catalogue.find(kind))
+            return QStringLiteral("window %1 has no editor kind the module offers").arg(i + 1);
+        if (!tabIsNumber || !catalogue.findByPage(tab))
+            return QStringLiteral("window %1 has no page the module shows").arg(i + 1);
+        windows->push_back({kind, QVariant(tab)});
+    }
+    return {};
+}
+
+void SettingsStore::save(const std::vector<SavedWindow>& windows)
+{
+    if (!usable_)
+        return;
+    QSettings settings(path_, QSettings::IniFormat);
+    settings.remove(group);
+    settings.beginGroup(group);
+    settings.setValue(formatKey, format);
+    settings.beginWriteArray(windowsKey, int(windows.size()));
+    for (int i = 0; i < int(windows.size()); ++i) {
+        settings.setArrayIndex(i);
+        settings.setValue(kindKey, windows[i].kind);
+        settings.setValue(privateDataKey, windows[i].privateData);
+    }
+    settings.endArray();
+    settings.endGroup();
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        reportWarning(QStringLiteral("could not write settings file %1").arg(path_));
+}
