@@ -111,15 +111,36 @@ void postFunctorInvocations(int count)
     settle();
 }
 
-void openAndCloseWindows(int count)
+// Windows kept open by the growth cases until the run closes them all.
+std::vector<QWidget*> openWindows;
+
+void closeOpenWindows()
 {
-    static std::vector<QWidget*> windows;
-    windows.reserve(count);
-    for (int i = 0; i < count; ++i)
-        windows.push_back(createEditorWindow());
-    for (QWidget* window : windows)
+    for (QWidget* window : openWindows)
         delete window;
-    windows.clear();
+    openWindows.clear();
+}
+
+// As a host opens them: each window's first page arrives before the next window is made.
+void openWindowsToFirstPage(int count)
+{
+    openWindows.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const int before = embeddedSoFar();
+        openWindows.push_back(createEditorWindow());
+        awaitFirstPage(openWindows.back(), before);
+    }
+    closeOpenWindows();
+}
+
+// All windows made before the loop turns once, so every first request is still queued when the
+// windows are closed.
+template <typename Window> void openWindowsWithoutTurns(int count, Window* (*make)())
+{
+    openWindows.reserve(count);
+    for (int i = 0; i < count; ++i)
+        openWindows.push_back(make());
+    closeOpenWindows();
 }
 
 std::vector<Operation> makeOperations()
@@ -134,9 +155,15 @@ std::vector<Operation> makeOperations()
         {"request/invoke-string", requestBatch, [] { postStringInvocations(requestBatch); }},
         {"request/invoke-functor", requestBatch, [] { postFunctorInvocations(requestBatch); }},
     };
-    for (int count : {1, 10, 100, 1000})
-        all.push_back({"growth/windows/" + std::to_string(count), count,
-                       [count] { openAndCloseWindows(count); }, settle});
+    for (int count : {1, 10, 100, 1000}) {
+        const std::string suffix = std::to_string(count);
+        all.push_back({"growth/windows/" + suffix, count,
+                       [count] { openWindowsToFirstPage(count); }, settle});
+        all.push_back({"growth/windows-unturned/" + suffix, count,
+                       [count] { openWindowsWithoutTurns(count, createEditorWindow); }, settle});
+        all.push_back({"growth/tabwidget-unturned/" + suffix, count,
+                       [count] { openWindowsWithoutTurns(count, newEmptyPageTabWidget); }, settle});
+    }
     for (int count : {10, 1000, 100000}) {
         all.push_back({"growth/requests/" + std::to_string(count), count,
                        [count] { postModuleRequests(count); }});

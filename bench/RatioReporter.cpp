@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace bench {
 
 namespace {
@@ -22,6 +24,8 @@ const Ratio ratios[] = {
     {"growth/windows/1", "growth/windows/10", 0},
     {"growth/windows/100", "growth/windows/10", 0},
     {"growth/windows/1000", "growth/windows/10", 1.2},
+    {"growth/windows-unturned/1000", "growth/windows-unturned/10", 0},
+    {"growth/tabwidget-unturned/1000", "growth/tabwidget-unturned/10", 0},
     {"growth/requests/10", "growth/requests/1000", 0},
     {"growth/requests/100000", "growth/requests/1000", 1.2},
     {"growth/invoke-string/100000", "growth/invoke-string/1000", 0},
@@ -30,6 +34,10 @@ const Ratio ratios[] = {
 constexpr const char* perUnitCounter = "ns_each";
 
 } // namespace
+
+RatioReporter::RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular)
+{
+}
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 {

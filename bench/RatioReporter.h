@@ -12,6 +12,9 @@ namespace bench {
 // median when repetitions were asked for), the ratio and its target.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal.
+    RatioReporter();
+
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
 
