@@ -10,7 +10,9 @@
 // The host's tab bar. It shows one tab per title of its ";"-separated title string; tab k is
 // number k. A tab becomes current through changeTab or a mouse click, and every change of the
 // current tab is announced with tabChanged(k). A widget placed as the tab bar's child below the
-// tabs (the widget stack) follows the bar's size when the stack anchor is on.
+// tabs (the widget stack) follows the bar's size when the stack anchor is on, keeping the stack
+// margins to the bar's right and bottom edges. With the anchor on, the bar draws a panel under the
+// tabs that reaches to its right and bottom edges, less the anchor margins.
 class HOST_EXPORT CVelmoraTabWidget : public QWidget {
     Q_OBJECT
 
@@ -33,7 +35,7 @@ public:
     QString titleString() const;
     // Number of the current tab, or -1 while there is no tab.
     int tabId() const;
-    // Makes tab `n` current; a number with no tab is ignored, the current tab is not announced again.
+    // Makes tab `n` current and announces it; ignores numbers with no tab and the current tab.
     void changeTab(int n);
     void setTabBGColour(QColor colour);
 
@@ -45,7 +47,11 @@ public:
     QColor disabledTabColour() const;
     QColor tabBGColour() const;
     bool anchor() const;
+    int anchorMarginRight() const;
+    int anchorMarginBottom() const;
     bool widgetStackAnchor() const;
+    int widgetStackMarginRight() const;
+    int widgetStackMarginBottom() const;
     // The area of tab `n` in the bar's coordinates; empty for a number with no tab.
     QRect tabRect(int n) const;
 

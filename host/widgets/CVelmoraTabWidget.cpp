@@ -80,16 +80,22 @@ void CVelmoraTabWidget::setAnchorMarginBottom(int margin)
 void CVelmoraTabWidget::setWidgetStackAnchor(bool on)
 {
     widgetStackAnchor_ = on;
+    if (on)
+        followWidgetStack();
 }
 
 void CVelmoraTabWidget::setWidgetStackMarginRight(int margin)
 {
     widgetStackMarginRight_ = margin;
+    if (widgetStackAnchor_)
+        followWidgetStack();
 }
 
 void CVelmoraTabWidget::setWidgetStackMarginBottom(int margin)
 {
     widgetStackMarginBottom_ = margin;
+    if (widgetStackAnchor_)
+        followWidgetStack();
 }
 
 void CVelmoraTabWidget::setDisablTabColor(QColor colour)
@@ -158,9 +164,29 @@ bool CVelmoraTabWidget::anchor() const
     return anchor_;
 }
 
+int CVelmoraTabWidget::anchorMarginRight() const
+{
+    return anchorMarginRight_;
+}
+
+int CVelmoraTabWidget::anchorMarginBottom() const
+{
+    return anchorMarginBottom_;
+}
+
 bool CVelmoraTabWidget::widgetStackAnchor() const
 {
     return widgetStackAnchor_;
+}
+
+int CVelmoraTabWidget::widgetStackMarginRight() const
+{
+    return widgetStackMarginRight_;
+}
+
+int CVelmoraTabWidget::widgetStackMarginBottom() const
+{
+    return widgetStackMarginBottom_;
 }
 
 QRect CVelmoraTabWidget::tabRect(int n) const

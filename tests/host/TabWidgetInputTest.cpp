@@ -1,0 +1,174 @@
+// The tab bar as a user and the tab dialog drive it: real mouse clicks, changeTab and the title
+// string, watched through tabChanged(int).
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "hostapi/CVelmoraTabWidget.h"
+
+namespace {
+
+const QString threeTitles = QStringLiteral("INPUT PATCH;OUTPUT PATCH;INPUT INSERT PATCH");
+
+class TabWidgetInput : public ::testing::Test {
+protected:
+    TabWidgetInput()
+    {
+        bar.setTabWidth(116);
+        bar.setTitleString(threeTitles);
+        bar.resize(838, 572);
+        bar.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    }
+
+    void click(QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(&bar, button, Qt::NoModifier, at);
+    }
+
+    CVelmoraTabWidget bar;
+    QSignalSpy changes{&bar, &CVelmoraTabWidget::tabChanged};
+};
+
+TEST_F(TabWidgetInput, ClickAnywhereOnATabMakesItCurrentAndAnnouncesItOnce)
+{
+    for (int k : {2, 1}) {
+        const QRect area = bar.tabRect(k);
+        for (QPoint at : {area.center(), area.topLeft(), area.bottomLeft(),
+                          QPoint(area.right() - 2, area.center().y())}) {
+            SCOPED_TRACE(testing::Message() << "tab " << k << " at " << at.x() << "," << at.y());
+            bar.changeTab(0);
+            changes.clear();
+
+            click(at);
+
+            EXPECT_EQ(bar.tabId(), k);
+            ASSERT_EQ(changes.count(), 1);
+            EXPECT_EQ(changes.at(0).at(0).toInt(), k);
+        }
+    }
+}
+
+TEST_F(TabWidgetInput, ClickOnTheCurrentTabOrBesideTheTabsAnnouncesNothing)
+{
+    const QRect last = bar.tabRect(2);
+    const struct {
+        const char* where;
+        QPoint at;
+    } places[] = {
+        {"current tab", bar.tabRect(0).center()},
+        {"above the tabs", QPoint(bar.tabRect(1).center().x(), bar.tabRect(1).top() - 2)},
+        {"right of the last tab", QPoint(last.right() + 20, last.center().y())},
+        {"left of the first tab", QPoint(bar.tabRect(0).left() - 3, last.center().y())},
+        {"panel under the tabs", QPoint(300, 300)},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.where);
+        click(place.at);
+        EXPECT_EQ(bar.tabId(), 0);
+        EXPECT_EQ(changes.count(), 0);
+    }
+}
+
+TEST_F(TabWidgetInput, OnlyTheLeftButtonChangesTheTab)
+{
+    click(bar.tabRect(1).center(), Qt::RightButton);
+    click(bar.tabRect(2).center(), Qt::MiddleButton);
+
+    EXPECT_EQ(bar.tabId(), 0);
+    EXPECT_EQ(changes.count(), 0);
+}
+
+TEST_F(TabWidgetInput, ChangeTabAnnouncesANewTabAndIgnoresTheRest)
+{
+    const struct {
+        int from;
+        int n;
+        int current;
+        bool announced;
+    } cases[] = {
+        {0, 2, 2, true},   {2, 0, 0, true},        {1, 1, 1, false},       {1, 3, 1, false},
+        {1, -1, 1, false}, {2, INT_MIN, 2, false}, {0, INT_MAX, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.from << ", changeTab(" << c.n << ")");
+        bar.changeTab(c.from);
+        changes.clear();
+
+        bar.changeTab(c.n);
+
+        EXPECT_EQ(bar.tabId(), c.current);
+        ASSERT_EQ(changes.count(), c.announced ? 1 : 0);
+        if (c.announced) {
+            EXPECT_EQ(changes.at(0).at(0).toInt(), c.n);
+        }
+    }
+}
+
+TEST(TabWidgetTitles, OneTabPerTitleAndTheStringComesBackAsSet)
+{
+    const struct {
+        QString titles;
+        int tabs;
+        int current;
+    } cases[] = {
+        {QString(), 0, -1},
+        {QStringLiteral("INPUT PATCH"), 1, 0},
+        {threeTitles, 3, 0},
+        {QStringLiteral("A;;B"), 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.titles.toStdString());
+        CVelmoraTabWidget bar;
+        QSignalSpy changes(&bar, &CVelmoraTabWidget::tabChanged);
+
+        bar.setTitleString(c.titles);
+
+        EXPECT_EQ(bar.titleString(), c.titles);
+        EXPECT_EQ(bar.tabCount(), c.tabs);
+        EXPECT_EQ(bar.tabId(), c.current);
+        EXPECT_EQ(changes.count(), 0);
+    }
+}
+
+// The tab dialog adds pages by reading the string, appending ";" and a title, and setting it again.
+TEST(TabWidgetTitles, TitlesAddedOneByOneKeepTheFirstTabCurrent)
+{
+    CVelmoraTabWidget bar;
+    QSignalSpy changes(&bar, &CVelmoraTabWidget::tabChanged);
+    bar.setTitleString(QString());
+    EXPECT_EQ(bar.tabId(), -1);
+
+    const QStringList titles = threeTitles.split(QLatin1Char(';'));
+    for (const QString& title : titles) {
+        QString all = bar.titleString();
+        if (!all.isEmpty())
+            all += QLatin1Char(';');
+        bar.setTitleString(all + title);
+        EXPECT_EQ(bar.tabId(), 0);
+    }
+
+    EXPECT_EQ(bar.titleString(), threeTitles);
+    EXPECT_EQ(bar.tabCount(), 3);
+    EXPECT_EQ(changes.count(), 0);
+}
+
+TEST(TabWidgetTitles, FewerTitlesLeaveAnExistingTabCurrentAndNoneLeavesNoTab)
+{
+    CVelmoraTabWidget bar;
+    bar.setTitleString(threeTitles);
+    bar.changeTab(2);
+
+    bar.setTitleString(QStringLiteral("A;B"));
+    EXPECT_EQ(bar.tabId(), 1);
+
+    bar.setTitleString(QString());
+    EXPECT_EQ(bar.tabId(), -1);
+    EXPECT_EQ(bar.tabCount(), 0);
+    EXPECT_TRUE(bar.tabRect(0).isEmpty());
+}
+
+} // namespace
