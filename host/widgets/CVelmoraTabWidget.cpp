@@ -2,20 +2,39 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QResizeEvent>
+
+#include "TabTitleLines.h"
 
 namespace {
 
-// Geometry of the tab row and of the panel under it, in the bar's coordinates. The widget stack
-// that hosts place under the tabs starts at (19, 42), inside the panel's rim.
-constexpr int tabsLeft = 19;
-constexpr int tabsTop = 12;
-constexpr int tabHeight = 30;
+// Geometry of the tab row and of the panel under it, in the bar's coordinates. Hosts place their
+// widget stack at (19, 42): the panel's rim surrounds it, and the tabs stand on the rim's top edge
+// so that the current tab, drawn in the rim's colour, runs into the panel.
+constexpr int panelLeft = 15;
+constexpr int panelTop = 38;
 constexpr int panelRim = 4;
+constexpr int tabHeight = 30;
+constexpr int tabGap = 2;
+constexpr int tabCornerRadius = 3;
+constexpr int titlePadding = 4;
+constexpr int titlePixelSize = 10;
+constexpr int titleMaxLines = 2;
 
 QColor orDefault(const QColor& colour, const QColor& fallback)
 {
     return colour.isValid() ? colour : fallback;
+}
+
+// A rectangle with its top corners rounded, the shape of a tab.
+QPainterPath tabShape(const QRectF& area)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.addRoundedRect(area, tabCornerRadius, tabCornerRadius);
+    path.addRect(area.adjusted(0, tabCornerRadius, 0, 0));
+    return path.simplified();
 }
 
 } // namespace
@@ -193,7 +212,7 @@ QRect CVelmoraTabWidget::tabRect(int n) const
 {
     if (n < 0 || n >= titles_.size())
         return {};
-    return {tabsLeft + n * tabWidth_, tabsTop, tabWidth_, tabHeight};
+    return {panelLeft + n * tabWidth_, panelTop - tabHeight, tabWidth_, tabHeight};
 }
 
 int CVelmoraTabWidget::tabAt(const QPoint& position) const
@@ -213,26 +232,28 @@ void CVelmoraTabWidget::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), background);
 
     if (anchor_) {
-        const int left = tabsLeft - panelRim;
-        const int top = tabsTop + tabHeight;
-        const QRect panel(left, top, width() - left - (tabsLeft - panelRim) - anchorMarginRight_,
-                          height() - top - (tabsLeft - panelRim) - anchorMarginBottom_);
-        painter.fillRect(panel, selected);
+        const QRect panel(panelLeft, panelTop, width() - 2 * panelLeft - anchorMarginRight_,
+                          height() - panelTop - panelLeft - anchorMarginBottom_);
+        QPainterPath rim;
+        rim.addRect(panel);
+        rim.addRect(panel.adjusted(panelRim, panelRim, -panelRim, -panelRim));
+        painter.fillPath(rim, selected);
     }
 
-    QFont tabFont = font();
-    tabFont.setBold(true);
-    tabFont.setPixelSize(11);
-    painter.setFont(tabFont);
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    titleFont.setPixelSize(titlePixelSize);
+    painter.setFont(titleFont);
+    painter.setRenderHint(QPainter::Antialiasing);
     for (int n = 0; n < titles_.size(); ++n) {
-        const QRect area = tabRect(n).adjusted(1, 0, -1, 0);
+        const QRect body = tabRect(n).adjusted(0, 0, -tabGap, 0);
         const bool current = n == current_;
-        painter.fillRect(current ? area : area.adjusted(0, 3, 0, 0),
-                         current ? selected : disabledTab_);
+        painter.fillPath(tabShape(body), current ? selected : disabledTab_);
         painter.setPen(current ? enabledFont_ : disabledFont_);
-        const QString text =
-            painter.fontMetrics().elidedText(titles_.at(n), Qt::ElideRight, area.width() - 8);
-        painter.drawText(area, Qt::AlignCenter, text);
+        const QRect textArea = body.adjusted(titlePadding, 0, -titlePadding, 0);
+        const QStringList lines =
+            tabTitleLines(titles_.at(n), painter.fontMetrics(), textArea.width(), titleMaxLines);
+        painter.drawText(textArea, Qt::AlignCenter, lines.join(QLatin1Char('\n')));
     }
 }
 

@@ -1,0 +1,226 @@
+// The tab bar's drawing, checked on the pixels of the rendered bar: each tab in its tab rectangle,
+// the current one in the tab background colour and joined to the panel under the tabs, the others
+// in the disabled tab colour, titles in their font colours and inside their tabs.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QPalette>
+
+#include "hostapi/CVelmoraTabWidget.h"
+
+namespace {
+
+// The colours a host gives the bar, and the tab width.
+struct Look {
+    const char* name;
+    int tabWidth;
+    QColor background;
+    QColor tabBackground;
+    QColor disabledTab;
+    QColor enabledFont;
+    QColor disabledFont;
+};
+
+// What the patch editor window sets, and a look in which no two colours are alike.
+const Look looks[] = {
+    {"PatchEditor", 116, QColor(51, 51, 51), QColor(102, 102, 102), QColor(0, 0, 0),
+     QColor(255, 255, 255), QColor(102, 102, 102)},
+    {"Distinct", 80, QColor(40, 50, 60), QColor(120, 100, 80), QColor(10, 20, 30),
+     QColor(250, 250, 200), QColor(150, 160, 170)},
+};
+
+// Short titles that fit any tab width used here, one too long for a line at either width, and a
+// single word too long for any line.
+const QString titles = QStringLiteral("INPUT;INPUT INSERT OUTPUT PATCH;LIST;"
+                                      "SUPERCALIFRAGILISTICEXPIALIDOCIOUS");
+constexpr int tabCount = 4;
+constexpr int currentTab = 1;
+// Top corners of a tab are rounded; rows below this far from the top are square.
+constexpr int cornerRows = 3;
+// The tab dialog's page stack area in the bar: (19, 42), keeping 19 from the right and bottom.
+constexpr int stackLeft = 19;
+constexpr int stackTop = 42;
+constexpr int stackMargin = 19;
+constexpr int rim = 4;
+
+void PrintTo(const Look& look, std::ostream* out)
+{
+    *out << look.name;
+}
+
+// Colours compare as "#rrggbb" text, which a failure prints readably.
+std::string hex(const QColor& colour)
+{
+    return colour.name().toStdString();
+}
+
+std::string colourAt(const QImage& image, int x, int y)
+{
+    return hex(QColor(image.pixel(x, y)));
+}
+
+bool containsColour(const QImage& image, const QRect& area, const QColor& colour)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (QColor(image.pixel(x, y)) == colour)
+                return true;
+    return false;
+}
+
+// Runs of consecutive rows of `area` in which some pixel is not `fill`: the lines of text.
+int textLines(const QImage& image, const QRect& area, const QColor& fill)
+{
+    int lines = 0;
+    bool inLine = false;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        bool marked = false;
+        for (int x = area.left(); x <= area.right() && !marked; ++x)
+            marked = QColor(image.pixel(x, y)) != fill;
+        if (marked && !inLine)
+            ++lines;
+        inLine = marked;
+    }
+    return lines;
+}
+
+class TabBarPainting : public ::testing::TestWithParam<Look> {
+protected:
+    TabBarPainting()
+    {
+        const Look& look = GetParam();
+        QPalette palette = bar.palette();
+        palette.setColor(bar.backgroundRole(), look.background);
+        bar.setPalette(palette);
+        bar.setAutoFillBackground(true);
+        bar.setEnblFontColor(look.enabledFont);
+        bar.setDisablFontColor(look.disabledFont);
+        bar.setDisablTabColor(look.disabledTab);
+        bar.setTabBGColour(look.tabBackground);
+        bar.setTabWidth(look.tabWidth);
+        bar.setTitleString(titles);
+        bar.setAnchor(true);
+        bar.resize(838, 572);
+        bar.changeTab(currentTab);
+    }
+
+    QImage render() { return bar.grab().toImage(); }
+
+    QColor tabColour(int n) const
+    {
+        return n == currentTab ? GetParam().tabBackground : GetParam().disabledTab;
+    }
+
+    CVelmoraTabWidget bar;
+};
+
+TEST_P(TabBarPainting, EachTabFillsItsRectBesideAGapInTheBackground)
+{
+    const QImage image = render();
+    const std::string background = hex(GetParam().background);
+    for (int n = 0; n < tabCount; ++n) {
+        SCOPED_TRACE(testing::Message() << "tab " << n);
+        const QRect area = bar.tabRect(n);
+        ASSERT_EQ(area.width(), GetParam().tabWidth);
+        const std::string fill = hex(tabColour(n));
+        for (int y = area.top() + cornerRows; y <= area.bottom(); ++y) {
+            EXPECT_EQ(colourAt(image, area.left(), y), fill) << "left edge, row " << y;
+            EXPECT_EQ(colourAt(image, area.right() - 2, y), fill) << "right edge, row " << y;
+            EXPECT_EQ(colourAt(image, area.right(), y), background) << "gap, row " << y;
+        }
+        for (int x = area.left(); x <= area.right() - 2; ++x)
+            EXPECT_EQ(colourAt(image, x, area.bottom()), fill) << "bottom row, column " << x;
+        EXPECT_EQ(colourAt(image, area.center().x(), area.top() - 1), background);
+    }
+    const QRect last = bar.tabRect(tabCount - 1);
+    EXPECT_EQ(colourAt(image, last.right() + 10, last.center().y()), background);
+}
+
+TEST_P(TabBarPainting, CurrentTabRunsIntoThePanelOthersStandOnItsRim)
+{
+    const QImage image = render();
+    const std::string rimColour = hex(GetParam().tabBackground);
+    for (int n = 0; n < tabCount; ++n) {
+        SCOPED_TRACE(testing::Message() << "tab " << n);
+        const QRect area = bar.tabRect(n);
+        const int x = area.center().x();
+        EXPECT_EQ(colourAt(image, x, area.bottom()), hex(tabColour(n)));
+        for (int y = area.bottom() + 1; y <= area.bottom() + rim; ++y)
+            EXPECT_EQ(colourAt(image, x, y), rimColour) << "row " << y;
+        EXPECT_EQ(colourAt(image, x, area.bottom() + rim + 1), hex(GetParam().background));
+    }
+    EXPECT_EQ(bar.tabRect(0).bottom() + rim + 1, stackTop);
+}
+
+TEST_P(TabBarPainting, PanelRimSurroundsTheWidgetStackArea)
+{
+    const QRect stackArea(stackLeft, stackTop, bar.width() - stackLeft - stackMargin,
+                          bar.height() - stackTop - stackMargin);
+    const QRect panel = stackArea.adjusted(-rim, -rim, rim, rim);
+    const std::string rimColour = hex(GetParam().tabBackground);
+    const std::string background = hex(GetParam().background);
+    const int midX = stackArea.center().x();
+    const int midY = stackArea.center().y();
+
+    QImage image = render();
+    for (int d = 0; d < rim; ++d) {
+        EXPECT_EQ(colourAt(image, panel.left() + d, midY), rimColour);
+        EXPECT_EQ(colourAt(image, panel.right() - d, midY), rimColour);
+        EXPECT_EQ(colourAt(image, midX, panel.bottom() - d), rimColour);
+        EXPECT_EQ(colourAt(image, bar.tabRect(tabCount - 1).right() + 10, panel.top() + d),
+                  rimColour);
+    }
+    EXPECT_EQ(colourAt(image, stackArea.left(), midY), background);
+    EXPECT_EQ(colourAt(image, stackArea.right(), midY), background);
+    EXPECT_EQ(colourAt(image, midX, stackArea.bottom()), background);
+    EXPECT_EQ(colourAt(image, panel.left() - 1, midY), background);
+    EXPECT_EQ(colourAt(image, panel.right() + 1, midY), background);
+    EXPECT_EQ(colourAt(image, midX, panel.bottom() + 1), background);
+
+    bar.setAnchorMarginRight(20);
+    bar.setAnchorMarginBottom(30);
+    image = render();
+    EXPECT_EQ(colourAt(image, panel.right() - 20, midY), rimColour);
+    EXPECT_EQ(colourAt(image, panel.right() - 19, midY), background);
+    EXPECT_EQ(colourAt(image, midX, panel.bottom() - 30), rimColour);
+    EXPECT_EQ(colourAt(image, midX, panel.bottom() - 29), background);
+
+    bar.setAnchor(false);
+    image = render();
+    EXPECT_EQ(colourAt(image, panel.left(), midY), background);
+    EXPECT_EQ(colourAt(image, bar.tabRect(0).left() + 2, stackTop - 1), background);
+}
+
+TEST_P(TabBarPainting, TitlesAreDrawnInTheirFontColoursInsideTheirTabs)
+{
+    const QImage image = render();
+    for (int n = 0; n < tabCount; ++n) {
+        SCOPED_TRACE(testing::Message() << "tab " << n);
+        const QRect inside = bar.tabRect(n).adjusted(1, cornerRows, -3, 0);
+        const QColor font = n == currentTab ? GetParam().enabledFont : GetParam().disabledFont;
+        EXPECT_TRUE(containsColour(image, inside, font));
+        EXPECT_GE(textLines(image, inside, tabColour(n)), 1);
+    }
+}
+
+TEST_P(TabBarPainting, LongTitlesWrapOntoASecondLineShortOnesKeepOne)
+{
+    const QImage image = render();
+    const int expectedLines[tabCount] = {1, 2, 1, 1};
+    for (int n = 0; n < tabCount; ++n) {
+        SCOPED_TRACE(testing::Message() << "tab " << n);
+        const QRect inside = bar.tabRect(n).adjusted(0, cornerRows, -2, 0);
+        EXPECT_EQ(textLines(image, inside, tabColour(n)), expectedLines[n]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, TabBarPainting, ::testing::ValuesIn(looks),
+                         [](const testing::TestParamInfo<Look>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
