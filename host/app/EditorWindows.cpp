@@ -64,16 +64,22 @@ void EditorWindows::restore(const std::vector<SavedWindow>& windows)
     for (const SavedWindow& saved : windows) {
         QWidget* window = open(saved.kind);
         const EditorEntry* entry = catalogue_.find(saved.kind);
+        if (!window || !entry)
+            continue;
         // The window's own opening request first: a tab set while it is still queued would be
         // turned back when it arrives.
-        if (!window || !entry || !settle(window, entry->pageNumber))
-            continue;
-        if (IEditorExtensions* extensions = extensionsOf(window)) {
+        const int tab = saved.privateData.toInt();
+        bool restored = settle(window, entry->pageNumber);
+        if (IEditorExtensions* extensions = extensionsOf(window); restored && extensions) {
             const HRESULT result = extensions->SetPrivateData(&saved.privateData);
             qCInfo(hostCalls).nospace().noquote()
-                << "SetPrivateData(" << saved.privateData.toInt() << ") -> " << resultName(result);
-            settle(window, saved.privateData.toInt());
+                << "SetPrivateData(" << tab << ") -> " << resultName(result);
+            restored = settle(window, tab);
         }
+        if (!restored)
+            reportWarning(QStringLiteral("the saved %1 window did not come back at tab %2")
+                              .arg(entry->name())
+                              .arg(tab));
     }
 }
 

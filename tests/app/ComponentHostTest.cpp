@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QLabel>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include "ComponentHost.h"
+
+namespace {
+
+struct PageClass {
+    Guid classId;
+    const char* heading;
+    int rows;
+    bool isList;
+};
+
+const PageClass pageClasses[] = {
+    {Guid(0x9685401C, 0x26EC, 0x4E11, 0x9E, 0x8C, 0x89, 0x92, 0xB2, 0x98, 0x98, 0x4F),
+     "INPUT PATCH", 32, false},
+    {Guid(0xB64E22E7, 0x5004, 0x4657, 0xB3, 0x93, 0x2A, 0x82, 0x4D, 0x1B, 0x36, 0xE4),
+     "OUTPUT PATCH", 24, false},
+    {Guid(0x3F5455D4, 0x9D40, 0x4322, 0xBA, 0x87, 0xF8, 0xA5, 0x9D, 0xD2, 0x5B, 0x03),
+     "INPUT INSERT PATCH", 32, false},
+    {Guid(0xFBAA4A47, 0x502F, 0x4D8D, 0x91, 0x9F, 0x36, 0x9E, 0x1B, 0x12, 0xD8, 0x50),
+     "OUTPUT INSERT PATCH", 24, false},
+    {Guid(0x5ECEF38A, 0x3EAD, 0x4567, 0xB9, 0x6E, 0xD9, 0xC1, 0xC6, 0x52, 0x63, 0x5F),
+     "DIRECT OUT PATCH", 32, false},
+    {Guid(0x27CE54AF, 0x193B, 0x40FD, 0xBD, 0xE0, 0xEC, 0x7B, 0x14, 0x9F, 0x59, 0x06), "PATCH LIST",
+     12, true},
+};
+
+TEST(PatchHostComponents, EachPageClassGivesItsHeadingAndAViewOfItsRows)
+{
+    for (const PageClass& page : pageClasses) {
+        SCOPED_TRACE(page.heading);
+        ComponentHost host;
+        QWidget* made = nullptr;
+        ASSERT_EQ(host.CreateComponent(&page.classId, 1, &made, nullptr, nullptr), S_OK);
+        ASSERT_NE(made, nullptr);
+        std::unique_ptr<QWidget> owner(made);
+
+        auto* heading = made->findChild<QLabel*>(QStringLiteral("pageHeading"));
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(heading->text(), QLatin1String(page.heading));
+        if (page.isList) {
+            auto* list = made->findChild<QTreeWidget*>();
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->topLevelItemCount(), page.rows);
+        } else {
+            auto* table = made->findChild<QTableWidget*>();
+            ASSERT_NE(table, nullptr);
+            EXPECT_EQ(table->rowCount(), page.rows);
+            EXPECT_GE(table->columnCount(), 3);
+        }
+    }
+}
+
+TEST(PatchHostComponents, UnknownClassOrMissingOutputIsRefused)
+{
+    ComponentHost host;
+    const Guid unknown(0x27CE54AF, 0x193B, 0x40FD, 0xBD, 0xE0, 0xEC, 0x7B, 0x14, 0x9F, 0x59, 0x07);
+    QWidget* made = nullptr;
+    EXPECT_EQ(host.CreateComponent(&unknown, 1, &made, nullptr, nullptr), E_FAIL);
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(host.CreateComponent(&pageClasses[0].classId, 1, nullptr, nullptr, nullptr),
+              E_POINTER);
+    EXPECT_EQ(host.CreateComponent(nullptr, 1, &made, nullptr, nullptr), E_POINTER);
+}
+
+TEST(PatchHostComponents, EmbedPutsTheContentIntoThePageAtThePosition)
+{
+    ComponentHost host;
+    QWidget page;
+    QWidget* made = nullptr;
+    ASSERT_EQ(host.CreateComponent(&pageClasses[5].classId, 1, &made, nullptr, nullptr), S_OK);
+    page.show();
+    EXPECT_FALSE(host.showsContentIn(&page));
+
+    EXPECT_EQ(host.EmbedComponent(made, &page, QPoint(3, 7), true), S_OK);
+    EXPECT_EQ(made->parentWidget(), &page);
+    EXPECT_EQ(made->pos(), QPoint(3, 7));
+    EXPECT_TRUE(made->isVisible());
+    EXPECT_TRUE(host.showsContentIn(&page));
+    EXPECT_EQ(host.EmbedComponent(nullptr, &page, QPoint(), true), E_POINTER);
+}
+
+} // namespace

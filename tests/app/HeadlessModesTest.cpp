@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "PatchHostProcess.h"
+
+namespace {
+
+// Where the patch editor window shows its page: the tab bar fills the window inside the
+// dialog's 11-pixel margins, and the page stack sits in the bar at (19, 42), 19 pixels from the
+// bar's right and bottom edges.
+const QRect pageArea(30, 53, 800, 511);
+const QColor pageColour(51, 51, 51);
+
+QStringList cellsOf(const QString& line)
+{
+    return line.split(QRegularExpression(QStringLiteral("\\s{2,}")), Qt::SkipEmptyParts);
+}
+
+TEST(PatchHostList, PrintsTheCatalogueAsAHeadingAndSixRows)
+{
+    const PatchHostRun run = runPatchHost({QStringLiteral("--list")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 7) << run.out.toStdString();
+    EXPECT_EQ(cellsOf(lines[0]),
+              (QStringList{"KIND", "TITLE", "MENU PATH", "SHORTCUT", "ITEM CODE", "PAGE"}));
+    const char* const names[] = {"Input Patch",         "Output Patch",     "Input Insert Patch",
+                                 "Output Insert Patch", "Direct Out Patch", "Patch List"};
+    for (int kind = 1; kind <= 6; ++kind) {
+        const QString name = QString::fromLatin1(names[kind - 1]);
+        const QStringList expected{QString::number(kind),
+                                   QStringLiteral("Patch Editor -") + name,
+                                   QStringLiteral("&Windows[/]Patch Editor[/]") + name,
+                                   kind == 1 ? QStringLiteral("Ctrl+5") : QStringLiteral("-"),
+                                   QString::number(600 + kind),
+                                   QString::number(kind - 1)};
+        EXPECT_EQ(cellsOf(lines[kind]), expected) << "row of kind " << kind;
+    }
+}
+
+TEST(PatchHostScreenshot, OutputInsertPatchIsSavedAt860By594WithItsPageFilled)
+{
+    QTemporaryDir dir;
+    const QString shot = dir.filePath(QStringLiteral("kind4.png"));
+    const PatchHostRun run = runPatchHost(
+        {"--settings", dir.filePath("settings.ini"), "--open", "4", "--screenshot", shot});
+    ASSERT_TRUE(run.finished);
+    // In the sanitizer build the program ends with a leak check: a leak fails the run here.
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QLatin1String("Sanitizer"))) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("tab 3, Output Insert Patch")))
+        << run.out.toStdString();
+
+    QImage image;
+    ASSERT_TRUE(image.load(shot, "PNG"));
+    EXPECT_EQ(image.size(), QSize(860, 594));
+
+    // The page is filled: its own background at the edge, and inside it a view with rows of
+    // light text on darker tones.
+    EXPECT_EQ(image.pixelColor(pageArea.topLeft() + QPoint(4, 4)), pageColour);
+    int lightPixels = 0;
+    int otherThanPage = 0;
+    for (int y = pageArea.top(); y <= pageArea.bottom(); ++y) {
+        for (int x = pageArea.left(); x <= pageArea.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.red() > 170 && pixel.green() > 170 && pixel.blue() > 170)
+                ++lightPixels;
+            if (pixel != pageColour)
+                ++otherThanPage;
+        }
+    }
+    const int pagePixels = pageArea.width() * pageArea.height();
+    EXPECT_GT(lightPixels, 1000);
+    EXPECT_GT(otherThanPage, pagePixels / 2);
+}
+
+TEST(PatchHostHelp, ExplainsEveryOption)
+{
+    const PatchHostRun run = runPatchHost({QStringLiteral("--help")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* option : {"--list", "--open KIND", "--screenshot FILE", "--settings FILE",
+                               "--module PATH", "--trace", "--help", "Exit status"})
+        EXPECT_TRUE(run.out.contains(QLatin1String(option))) << option;
+}
+
+TEST(PatchHostCommandLine, RefusesAnUnknownKindOrArgumentWithExitCode1)
+{
+    const QStringList cases[] = {{"--open", "7", "--screenshot", "never.png"},
+                                 {"--open", "four"},
+                                 {"--screenshot"},
+                                 {"--colour", "red"}};
+    for (const QStringList& arguments : cases) {
+        const PatchHostRun run = runPatchHost(arguments);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 1) << arguments.join(' ').toStdString();
+        EXPECT_EQ(run.hostErrorLines().size(), 1) << run.err.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+
+#include "EditorWindows.h"
+#include "HostSession.h"
+#include "LoadedModule.h"
+#include "MainWindow.h"
+
+namespace {
+
+QMenu* submenu(const QList<QAction*>& actions, const QString& title)
+{
+    for (QAction* action : actions) {
+        if (action->menu() && action->text() == title)
+            return action->menu();
+    }
+    return nullptr;
+}
+
+QAction* item(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+class PatchHostMainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(LoadedModule::instance().factory(), nullptr) << LoadedModule::instance().error();
+        ASSERT_TRUE(session.start(LoadedModule::instance().factory()));
+    }
+
+    HostSession session;
+};
+
+TEST_F(PatchHostMainWindow, WindowsMenuOffersTheSixEditorsUnderPatchEditor)
+{
+    MainWindow window(session.catalogue(), QStringLiteral("libpatcheditor.so"));
+    QMenu* windows = submenu(window.menuBar()->actions(), QStringLiteral("&Windows"));
+    ASSERT_NE(windows, nullptr);
+    QMenu* patchEditor = submenu(windows->actions(), QStringLiteral("Patch Editor"));
+    ASSERT_NE(patchEditor, nullptr);
+
+    QStringList items;
+    for (QAction* action : patchEditor->actions())
+        items << action->text();
+    EXPECT_EQ(items, (QStringList{"Input Patch", "Output Patch", "Input Insert Patch",
+                                  "Output Insert Patch", "Direct Out Patch", "Patch List"}));
+    EXPECT_EQ(item(patchEditor, QStringLiteral("Input Patch"))->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_5));
+    for (const QString& other : items.mid(1))
+        EXPECT_TRUE(item(patchEditor, other)->shortcut().isEmpty()) << other.toStdString();
+}
+
+TEST_F(PatchHostMainWindow, CtrlFiveOpensInputPatchAndLaterChoicesTurnThatWindow)
+{
+    MainWindow window(session.catalogue(), QStringLiteral("libpatcheditor.so"));
+    EditorWindows windows(session.addOn(), session.catalogue(), session.components(),
+                          window.hostFrame());
+    QObject::connect(&window, &MainWindow::editorChosen, &windows, &EditorWindows::choose);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QTest::keyClick(&window, Qt::Key_5, Qt::ControlModifier);
+    QWidget* editor = windows.current();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(windows.settle(editor, 0));
+    EXPECT_EQ(window.statusBar()->currentMessage(),
+              QStringLiteral("Editor window attached: Patch Editor"));
+
+    QMenu* patchEditor =
+        submenu(submenu(window.menuBar()->actions(), QStringLiteral("&Windows"))->actions(),
+                QStringLiteral("Patch Editor"));
+    item(patchEditor, QStringLiteral("Direct Out Patch"))->trigger();
+    EXPECT_EQ(windows.current(), editor);
+    EXPECT_TRUE(windows.settle(editor, 4));
+
+    const std::vector<SavedWindow> saved = windows.snapshot();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].kind, 1);
+    EXPECT_EQ(saved[0].privateData.toInt(), 4);
+
+    // The shortcut also works while the editor window, a window of its own, is the active one.
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    QTest::keyClick(editor, Qt::Key_5, Qt::ControlModifier);
+    EXPECT_TRUE(windows.settle(editor, 0));
+
+    windows.closeAll();
+    EXPECT_EQ(windows.current(), nullptr);
+    EXPECT_EQ(session.finish(), 0);
+}
+
+} // namespace
