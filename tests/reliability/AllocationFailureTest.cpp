@@ -1,0 +1,286 @@
+// Every nothrow allocation the module makes fails in turn, one per run, over the factory, a
+// descriptor, a deferred page request and a window, until a run needs none of them to fail: each
+// run either succeeds or fails as the add-on promises, and leaves nothing behind.
+#include <cstdio>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QKeySequence>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include "DispatcherProbe.h"
+#include "EventLoop.h"
+#include "FailingAllocator.h"
+#include "RecordingComponentHost.h"
+#include "addon/EditorDescriptor.h"
+#include "addon/IGenericEditorPluginInterface.h"
+#include "hostapi/CVelmoraTabWidget.h"
+#include "patcheditor/PatchIEditorExtensions.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PATCHEDITOR_HAVE_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PATCHEDITOR_HAVE_LSAN 1
+#endif
+#endif
+#ifdef PATCHEDITOR_HAVE_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+// LeakSanitizer's verdict on everything allocated so far, where the build has it. Other builds
+// cannot tell and check the module's objects by count alone.
+void expectNothingLeaked()
+{
+#ifdef PATCHEDITOR_HAVE_LSAN
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "memory leaked";
+#endif
+}
+
+// Runs `operation` with its 1st, 2nd, 3rd ... counted allocation failing, one per run, and hands
+// each result to `check` with the number of the allocation that failed (0 when none did). Stops
+// after the first run in which no failure was left to inject; returns how many were injected.
+template <typename Operation, typename Check>
+int failEachAllocationInTurn(const char* what, Operation operation, Check check)
+{
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(testing::Message() << what << ", allocation " << n << " failing");
+        FailingAllocator::arm(n);
+        auto result = operation();
+        const FailingAllocator::Run run = FailingAllocator::disarm();
+        check(result, run.injected ? n : 0);
+        expectNothingLeaked();
+        if (!run.injected) {
+            std::printf("%s: %d allocations, %d failures injected\n", what, run.counted, n - 1);
+            return n - 1;
+        }
+    }
+}
+
+class AllocationFailure : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        settleEvents();
+        EXPECT_EQ(dispatcher.liveTargets(), 0) << "request carriers delivered but not freed";
+        EXPECT_EQ(host.liveWidgets(), 0) << "page content outlived its window";
+    }
+
+    // A new add-on that the host has initialised; the test releases it.
+    IGenericEditorPluginInterface* initialisedAddOn()
+    {
+        IGenericEditorPluginInterface* addOn = ardo5_factory();
+        EXPECT_NE(addOn, nullptr);
+        if (addOn) {
+            addOn->Initialize(0, &host);
+        }
+        return addOn;
+    }
+
+    static CVelmoraTabWidget* tabBar(QWidget* window)
+    {
+        return window->findChild<CVelmoraTabWidget*>(QStringLiteral("TabWidget"));
+    }
+
+    static bool pageFilled(QWidget* window, int page)
+    {
+        auto* placeholder = window->findChild<QWidget*>(QStringLiteral("page%1").arg(page));
+        return placeholder &&
+               !placeholder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
+                    .isEmpty();
+    }
+
+    DispatcherProbe dispatcher;
+    RecordingComponentHost host;
+};
+
+TEST_F(AllocationFailure, TheFactoryAnswersNullOrAnAddOnHeldOnce)
+{
+    const int injected = failEachAllocationInTurn(
+        "ardo5_factory", [] { return ardo5_factory(); },
+        [](IGenericEditorPluginInterface* addOn, int failed) {
+            if (failed) {
+                EXPECT_EQ(addOn, nullptr);
+                return;
+            }
+            ASSERT_NE(addOn, nullptr);
+            EXPECT_EQ(addOn->AddRef(), 2);
+            EXPECT_EQ(addOn->Release(), 1);
+            EXPECT_EQ(addOn->Release(), 0);
+        });
+    EXPECT_GE(injected, 1);
+    RecordProperty("failures_injected", injected);
+}
+
+// A descriptor built under allocation failure: the whole record missing, or one of its three owned
+// fields missing and the others complete.
+TEST_F(AllocationFailure, ADescriptorIsMissingOrLacksTheOneFieldThatCouldNotBeMade)
+{
+    IGenericEditorPluginInterface* addOn = initialisedAddOn();
+    ASSERT_NE(addOn, nullptr);
+    using Create = EditorDescriptor* (IGenericEditorPluginInterface::*)(std::int32_t, HRESULT*);
+    const std::pair<const char*, Create> entries[] = {
+        {"CreateEditorDescriptor(1)", &IGenericEditorPluginInterface::CreateEditorDescriptor},
+        {"CreateEditorDescriptor2(1)", &IGenericEditorPluginInterface::CreateEditorDescriptor2},
+    };
+    int injected = 0;
+    for (const auto& entry : entries) {
+        const Create create = entry.second;
+        std::multiset<std::string> missingFields;
+        injected += failEachAllocationInTurn(
+            entry.first,
+            [&] {
+                HRESULT result = 0x1234567;
+                EditorDescriptor* descriptor = (addOn->*create)(1, &result);
+                return std::make_pair(descriptor, result);
+            },
+            [&](std::pair<EditorDescriptor*, HRESULT> made, int failed) {
+                auto [descriptor, result] = made;
+                if (!descriptor) {
+                    EXPECT_EQ(result, E_FAIL);
+                    EXPECT_EQ(failed, 1) << "only the record itself may be missing";
+                    return;
+                }
+                EXPECT_EQ(result, S_OK);
+                EXPECT_EQ(descriptor->itemCode, 601);
+                EXPECT_STREQ(descriptor->typeTag, "PTCHEDIT");
+                std::vector<std::string> missing;
+                if (descriptor->title) {
+                    EXPECT_EQ(*descriptor->title, QStringLiteral("Patch Editor -Input Patch"));
+                } else {
+                    missing.push_back("title");
+                }
+                if (descriptor->menuPath) {
+                    EXPECT_EQ(*descriptor->menuPath,
+                              QStringLiteral("&Windows[/]Patch Editor[/]Input Patch"));
+                } else {
+                    missing.push_back("menuPath");
+                }
+                if (descriptor->shortcut) {
+                    EXPECT_EQ(*descriptor->shortcut, QKeySequence(Qt::CTRL | Qt::Key_5));
+                } else {
+                    missing.push_back("shortcut");
+                }
+                missingFields.insert(missing.begin(), missing.end());
+                EXPECT_EQ(missing.size(), failed ? 1u : 0u);
+                EXPECT_EQ(addOn->ReleaseEditorDescriptor(descriptor), S_OK);
+            });
+        EXPECT_EQ(missingFields, (std::multiset<std::string>{"menuPath", "shortcut", "title"}));
+    }
+    EXPECT_EQ(addOn->Release(), 0);
+    RecordProperty("failures_injected", injected);
+}
+
+// A deferred request whose carrier or event cannot be made is lost: the page does not change and
+// nothing stays behind. One that can be made shows its page when the loop delivers it.
+TEST_F(AllocationFailure, ADeferredRequestIsCarriedOutOrLostWithoutTrace)
+{
+    IGenericEditorPluginInterface* addOn = initialisedAddOn();
+    ASSERT_NE(addOn, nullptr);
+    QWidget* window = addOn->CreateEditorWindow(1, nullptr);
+    ASSERT_NE(window, nullptr);
+    settleEvents();
+    auto* dialog = qobject_cast<NSTabCommon::CTabDialog*>(window);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(tabBar(window)->tabId(), 0);
+
+    const int injected = failEachAllocationInTurn(
+        "showPage(4) and the loop",
+        [&] {
+            dialog->showPage(4);
+            settleEvents();
+            return tabBar(window)->tabId();
+        },
+        [&](int tabAfter, int failed) {
+            EXPECT_EQ(dispatcher.liveTargets(), 0);
+            if (failed) {
+                EXPECT_EQ(tabAfter, 0);
+                EXPECT_FALSE(pageFilled(window, 4));
+            } else {
+                EXPECT_EQ(tabAfter, 4);
+                EXPECT_TRUE(pageFilled(window, 4));
+            }
+        });
+    EXPECT_GE(injected, 1);
+    delete window;
+    EXPECT_EQ(addOn->Release(), 0);
+    RecordProperty("failures_injected", injected);
+}
+
+// What a window made under allocation failure lacks.
+enum class Lack { Window, TabBar, PageStack, OpeningRequest, Nothing };
+
+// A window made under allocation failure: none at all, or one that lacks its tab bar, its page
+// stack or its opening request. Whatever it lacks, the host's operations on it answer, its close
+// deletes it with its contents, and nothing leaks.
+TEST_F(AllocationFailure, AWindowLackingAnyPartStillAnswersAndClosesCleanly)
+{
+    IGenericEditorPluginInterface* addOn = initialisedAddOn();
+    ASSERT_NE(addOn, nullptr);
+    std::multiset<Lack> lacks;
+    const int injected = failEachAllocationInTurn(
+        "CreateEditorWindow(4)",
+        [&] {
+            HRESULT result = 0x1234567;
+            QWidget* window = addOn->CreateEditorWindow(4, &result);
+            return std::make_pair(window, result);
+        },
+        [&](std::pair<QWidget*, HRESULT> made, int failed) {
+            auto [window, result] = made;
+            if (!window) {
+                EXPECT_EQ(result, E_FAIL);
+                lacks.insert(Lack::Window);
+                return;
+            }
+            EXPECT_EQ(result, S_OK);
+            QPointer<QWidget> guard(window);
+            const bool hasTabBar = tabBar(window) != nullptr;
+            const bool hasStack = window->findChild<QWidget*>(QStringLiteral("pageStack"));
+            settleEvents();
+            const bool opened = pageFilled(window, 3);
+            const Lack lack = !hasTabBar  ? Lack::TabBar
+                              : !hasStack ? Lack::PageStack
+                              : !opened   ? Lack::OpeningRequest
+                                          : Lack::Nothing;
+            lacks.insert(lack);
+            EXPECT_EQ(lack == Lack::Nothing, failed == 0);
+            if (hasTabBar) {
+                EXPECT_EQ(tabBar(window)->tabId(), opened ? 3 : 0);
+            }
+
+            IEditorExtensions* extensions = addOn->GetEditorExtensions(window, nullptr);
+            ASSERT_NE(extensions, nullptr);
+            for (int kind : {2, 0, -5, 9})
+                EXPECT_EQ(addOn->ShowEditorPage(window, kind), S_OK);
+            const QVariant page(1);
+            EXPECT_EQ(extensions->SetPrivateData(&page), S_OK);
+            QVariant saved;
+            EXPECT_EQ(extensions->GetPrivateData(&saved), S_OK);
+            EXPECT_EQ(saved.toInt(), hasTabBar ? 1 : -1);
+            settleEvents();
+            EXPECT_TRUE(pageFilled(window, 0)) << "the immediate request made no content";
+
+            window->close();
+            settleEvents();
+            EXPECT_TRUE(guard.isNull()) << "closing did not delete the window";
+            EXPECT_EQ(host.liveWidgets(), 0);
+            EXPECT_EQ(dispatcher.liveTargets(), 0);
+        });
+    EXPECT_EQ(lacks.count(Lack::Window), 1u);
+    EXPECT_GE(lacks.count(Lack::TabBar), 1u);
+    EXPECT_GE(lacks.count(Lack::PageStack), 1u);
+    EXPECT_GE(lacks.count(Lack::OpeningRequest), 1u);
+    EXPECT_EQ(lacks.count(Lack::Nothing), 1u);
+    EXPECT_EQ(addOn->Release(), 0);
+    RecordProperty("failures_injected", injected);
+}
+
+} // namespace
