@@ -18,6 +18,8 @@ EditorWindows::EditorWindows(IGenericEditorPluginInterface* addOn, const HostCat
                              const ComponentHost& components, IHostFrame* frame)
     : addOn_(addOn), catalogue_(catalogue), components_(components), frame_(frame)
 {
+    // Application-wide: quitting is announced to the application object, not to a window.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 EditorWindows::~EditorWindows()
@@ -53,7 +55,6 @@ QWidget* EditorWindows::open(int kind)
         const HRESULT attached = extensions->SetHostFrame(frame_);
         qCInfo(hostCalls).noquote() << "SetHostFrame ->" << resultName(attached);
     }
-    window->installEventFilter(this);
     open_.push_back({window, kind});
     window->show();
     return window;
@@ -146,7 +147,6 @@ void EditorWindows::closeAll()
 {
     for (OpenWindow& open : open_) {
         if (open.window) {
-            open.window->removeEventFilter(this);
             delete open.window.data();
         }
     }
@@ -161,17 +161,23 @@ void EditorWindows::closeAll()
 
 bool EditorWindows::eventFilter(QObject* watched, QEvent* event)
 {
-    auto found = std::find_if(open_.begin(), open_.end(),
-                              [watched](const OpenWindow& open) { return open.window == watched; });
-    if (found != open_.end()) {
-        if (event->type() == QEvent::Close) {
-            emit windowClosing(found->window);
-        } else if (event->type() == QEvent::WindowActivate) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Quit && watched == QCoreApplication::instance() && !quitting_) {
+        emit quitting();
+        quitting_ = true;
+    } else if (type == QEvent::Close || type == QEvent::WindowActivate) {
+        auto found = std::find_if(open_.begin(), open_.end(), [watched](const OpenWindow& open) {
+            return open.window == watched;
+        });
+        if (found == open_.end())
+            return false;
+        if (type == QEvent::WindowActivate)
             // The last activated window is the one a menu choice turns.
             std::rotate(found, found + 1, open_.end());
-        }
+        else if (!quitting_)
+            emit windowClosing(found->window);
     }
-    return QObject::eventFilter(watched, event);
+    return false;
 }
 
 IEditorExtensions* EditorWindows::extensionsOf(QWidget* window) const

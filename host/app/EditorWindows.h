@@ -43,8 +43,11 @@ public:
     void closeAll();
 
 signals:
-    // A window is about to close; it still works during the signal.
+    // The user is closing a window; it still works during the signal.
     void windowClosing(QWidget* window);
+    // The application is about to quit, with every window still open. The windows that the
+    // toolkit then closes are not announced with windowClosing.
+    void quitting();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,4 +67,5 @@ private:
     const ComponentHost& components_;
     IHostFrame* frame_;
     std::vector<OpenWindow> open_;
+    bool quitting_ = false;
 };

@@ -10,6 +10,7 @@
 #include "HostSession.h"
 #include "MainWindow.h"
 #include "ModuleLoader.h"
+#include "QuitSignals.h"
 #include "Screenshot.h"
 #include "SettingsStore.h"
 
@@ -129,16 +130,19 @@ int main(int argc, char** argv)
     QObject::connect(&mainWindow, &MainWindow::editorChosen, &windows, &EditorWindows::choose);
 
     int status = exitDone;
-    if (!openStartWindows(windows, catalogue, saved, options.open)) {
-        status = exitUsage;
-    } else if (!options.screenshotPath.isEmpty()) {
-        status = takeScreenshot(windows, catalogue, options.screenshotPath);
-    } else {
+    const bool started = openStartWindows(windows, catalogue, saved, options.open);
+    if (started && options.screenshotPath.isEmpty()) {
+        // Saved while every window is still open: quitting closes them.
+        QObject::connect(&windows, &EditorWindows::quitting, &windows,
+                         [&] { store.save(windows.snapshot()); });
+        quitOnTerminationSignals();
         mainWindow.show();
         app.exec();
+    } else {
+        status = started ? takeScreenshot(windows, catalogue, options.screenshotPath) : exitUsage;
+        store.save(windows.snapshot());
     }
 
-    store.save(windows.snapshot());
     windows.closeAll();
     const int useCount = session.finish();
     if (useCount != 0)

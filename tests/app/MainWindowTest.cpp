@@ -5,8 +5,10 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 #include "EditorWindows.h"
+#include "EventLoop.h"
 #include "HostSession.h"
 #include "LoadedModule.h"
 #include "MainWindow.h"
@@ -98,6 +100,56 @@ TEST_F(PatchHostMainWindow, CtrlFiveOpensInputPatchAndLaterChoicesTurnThatWindow
 
     windows.closeAll();
     EXPECT_EQ(windows.current(), nullptr);
+    EXPECT_EQ(session.finish(), 0);
+}
+
+TEST_F(PatchHostMainWindow, ClosingAWindowAnnouncesItWhileItStillAnswers)
+{
+    MainWindow window(session.catalogue(), QStringLiteral("libpatcheditor.so"));
+    EditorWindows windows(session.addOn(), session.catalogue(), session.components(),
+                          window.hostFrame());
+    QPointer<QWidget> editor = windows.choose(2);
+    ASSERT_TRUE(windows.settle(editor, 1));
+
+    int announced = 0;
+    QObject::connect(&windows, &EditorWindows::windowClosing, [&](QWidget* closing) {
+        ++announced;
+        EXPECT_EQ(closing, editor);
+        EXPECT_EQ(windows.currentTab(closing), 1);
+        EXPECT_TRUE(windows.snapshot(closing).empty());
+    });
+    editor->close();
+    settleEvents();
+    EXPECT_EQ(announced, 1);
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(windows.current(), nullptr);
+    windows.closeAll();
+    EXPECT_EQ(session.finish(), 0);
+}
+
+TEST_F(PatchHostMainWindow, QuittingAnnouncesEveryWindowBeforeTheToolkitClosesThem)
+{
+    MainWindow window(session.catalogue(), QStringLiteral("libpatcheditor.so"));
+    EditorWindows windows(session.addOn(), session.catalogue(), session.components(),
+                          window.hostFrame());
+    QPointer<QWidget> editor = windows.choose(6);
+    ASSERT_TRUE(windows.settle(editor, 5));
+
+    std::vector<SavedWindow> atQuit;
+    int closingAnnounced = 0;
+    QObject::connect(&windows, &EditorWindows::quitting, [&] { atQuit = windows.snapshot(); });
+    QObject::connect(&windows, &EditorWindows::windowClosing, [&] { ++closingAnnounced; });
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QApplication::exec();
+
+    ASSERT_EQ(atQuit.size(), 1u);
+    EXPECT_EQ(atQuit[0].kind, 6);
+    EXPECT_EQ(atQuit[0].privateData.toInt(), 5);
+    // The toolkit closed the window on quitting, unannounced.
+    EXPECT_TRUE(editor.isNull() || !editor->isVisible());
+    EXPECT_EQ(closingAnnounced, 0);
+    windows.closeAll();
+    EXPECT_TRUE(editor.isNull());
     EXPECT_EQ(session.finish(), 0);
 }
 
