@@ -15,6 +15,7 @@
 
 #include "EventLoop.h"
 #include "ModuleHostTest.h"
+#include "PostedEventOrdering.h"
 #include "RunLength.h"
 
 namespace {
@@ -38,6 +39,7 @@ using ThreadedRequests = ModuleHostTest;
 TEST_F(ThreadedRequests, RequestsFromEightThreadsWhileWindowsCloseAndReopen)
 {
     const int requestsPerThread = runLength(2000, 20000);
+    PostedEventOrdering ordering;
     WindowSlot windowSlots[slotCount];
     std::set<const QWidget*> livePlaceholders;
     int windowsOpened = 0;
