@@ -55,6 +55,9 @@ QWidget* EditorWindows::open(int kind)
         const HRESULT attached = extensions->SetHostFrame(frame_);
         qCInfo(hostCalls).noquote() << "SetHostFrame ->" << resultName(attached);
     }
+    open_.erase(std::remove_if(open_.begin(), open_.end(),
+                               [](const OpenWindow& open) { return open.window.isNull(); }),
+                open_.end());
     open_.push_back({window, kind});
     window->show();
     return window;

@@ -90,7 +90,6 @@ int main(int argc, char** argv)
         enableCallTrace();
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("patchhost"));
 
     const QString modulePath =
         options.modulePath.isEmpty() ? ModuleLoader::defaultPath() : options.modulePath;
