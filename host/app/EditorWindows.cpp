@@ -104,8 +104,8 @@ bool EditorWindows::settle(QWidget* window, int tab, int timeoutMs)
     }
     if (!watched || !showsPage(watched, tab))
         return false;
-    // Showing a page queues one more request for it; it was posted before this call and so
-    // arrives first.
+    // Anything that showing the page queued (the tab change may post a request for the same
+    // page) was posted before this and runs first: the window rests when this returns.
     QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     loop.exec();
     return true;
