@@ -15,10 +15,10 @@ namespace bench {
 
 namespace {
 
+// ShowEditorPage's kind for showing the first page at once: kind - 1 == ~openPage.
+constexpr int immediateKind = -openPage;
 // Requests ask for the page the window shows already, so they measure the request's way through
 // the queue and not a change of tab (which posts a request of its own).
-// ShowEditorPage's kind for showing the page at once: kind - 1 == ~page.
-constexpr int immediateKind = -openPage;
 constexpr int requestBatch = 100;
 
 IGenericEditorPluginInterface* addOn()
