@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QPoint>
+#include <QSignalBlocker>
 #include <QVariant>
 
 #include "hostapi/CVelmoraTabWidget.h"
@@ -132,8 +133,9 @@ void CTabDialog::setMinimumDialogSize(int width, int height)
 
 int CTabDialog::registeredPageCount() const
 {
-    return int(std::count_if(pageInfos.begin(), pageInfos.end(),
-                             [](const std::unique_ptr<tabDialogInfo>& info) { return bool(info); }));
+    return int(
+        std::count_if(pageInfos.begin(), pageInfos.end(),
+                      [](const std::unique_ptr<tabDialogInfo>& info) { return bool(info); }));
 }
 
 const tabDialogInfo* CTabDialog::pageInfo(int page) const
@@ -184,8 +186,14 @@ void CTabDialog::showPageNow(int page)
     tabDialogInfo* info = pageInfos[page].get();
     if (info && !info->created && hostServices)
         createPageContent(*info);
-    if (tabWidget)
+    if (tabWidget) {
+        // The tab change raises the page in the stack, whose aboutToShow would post a request for
+        // the page being shown right now. Such an echo is at best redundant; two of them for
+        // different pages re-request each other for ever. A click still reaches showPage, as it
+        // changes the tab outside this call.
+        const QSignalBlocker noEcho(pageStack);
         tabWidget->changeTab(page);
+    }
 }
 
 void CTabDialog::createPageContent(tabDialogInfo& info)
