@@ -123,6 +123,18 @@ TEST_F(BadInput, ShowEditorPageTakesTheImmediateOrDeferredPathOrShowsNothing)
     }
 }
 
+// A host that sends a burst of requests for different pages before the loop turns: each is carried
+// out in turn, the last one decides the page, and the loop then comes to rest (checked at the end).
+TEST_F(BadInput, ABurstOfRequestsForDifferentPagesEndsOnTheLastAndLetsTheLoopRest)
+{
+    QWidget* window = openSettledWindow(1);
+    for (std::int32_t kind : {3, 6, 2, 9, 5})
+        EXPECT_EQ(addOn->ShowEditorPage(window, kind), S_OK);
+    settleEvents();
+    EXPECT_EQ(tabBar(window)->tabId(), 4);
+    EXPECT_EQ(filledPages(window), (std::vector<int>{0, 1, 2, 4, 5}));
+}
+
 TEST_F(BadInput, NullOutPointersAreTakenWhereAllowedAndRefusedElsewhere)
 {
     EXPECT_EQ(addOn->GetEditorCount(nullptr), 6);

@@ -15,6 +15,12 @@ void ModuleHostTest::SetUp()
 
 void ModuleHostTest::TearDown()
 {
+    // Left alone, the loop comes to rest: no request keeps making new ones.
+    settleEvents();
+    const int delivered = dispatcher.delivered();
+    settleEvents(1);
+    EXPECT_EQ(dispatcher.delivered(), delivered) << "requests keep making requests";
+
     for (const QPointer<QWidget>& window : windows)
         delete window.data();
     settleEvents();

@@ -14,9 +14,9 @@
 class CVelmoraTabWidget;
 
 // What a host holds while it uses the loaded module: its dispatcher, its component host and one
-// initialised add-on. Windows opened through the fixture that are still open at the end are
-// deleted; the end checks that every delivered request carrier was freed, that no page content
-// outlived its window and that the add-on goes with its last reference.
+// initialised add-on. At the end the loop must come to rest; then the windows opened through the
+// fixture that are still open are deleted, and every delivered request carrier must be freed, no
+// page content outlive its window and the add-on go with its last reference.
 class ModuleHostTest : public ::testing::Test {
 protected:
     void SetUp() override;
