@@ -14,13 +14,14 @@ TEST_F(ModuleSession, TwoRequestsForOnePageAreBothDeliveredAndFillItOnce)
     QWidget* window = openSettled(1);
     ASSERT_NE(window, nullptr);
     const int deliveredBefore = dispatcher.delivered();
+    const int createsBefore = host.createCount();
 
     EXPECT_EQ(addOn->ShowEditorPage(window, 4), S_OK);
     EXPECT_EQ(addOn->ShowEditorPage(window, 4), S_OK);
     settleEvents();
 
     EXPECT_EQ(dispatcher.delivered() - deliveredBefore, 2);
-    EXPECT_EQ(host.createCount(), 2);
+    EXPECT_EQ(host.createCount(), createsBefore + 1);
     EXPECT_EQ(tabBarOf(window)->tabId(), 3);
     EXPECT_NE(contentOf(window, 3), nullptr);
 }
