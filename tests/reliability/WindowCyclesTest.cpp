@@ -80,15 +80,15 @@ TEST_F(WindowCycles, OpeningAndClosingWindowsWithRequestsQueuedLeavesNothingBehi
             afterWarmUp = heapInUse();
     }
     const long afterRun = heapInUse();
+    RecordProperty("cycles", cycles);
+    if (const char* reason = heapNotMeasurable())
+        GTEST_SKIP() << cycles << " cycles run; heap growth not judged: " << reason;
     const long growth = afterRun - afterWarmUp;
     std::printf("%d cycles: heap in use %ld bytes after %d, %ld bytes after %d: %+ld bytes "
                 "(%+.2f per cycle)\n",
                 cycles, afterWarmUp, warmUpCycles, afterRun, cycles, growth,
                 double(growth) / (cycles - warmUpCycles));
-    RecordProperty("cycles", cycles);
     RecordProperty("heap_growth_bytes", int(growth));
-    if (const char* reason = heapNotMeasurable())
-        GTEST_SKIP() << "heap growth not judged: " << reason;
     EXPECT_LE(growth, allowedGrowth);
 }
 
