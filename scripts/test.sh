@@ -20,3 +20,6 @@ echo "=== asan: tests"
 ctest --preset asan -j "$jobs"
 echo "=== tsan: threaded tests"
 ctest --preset tsan -j "$jobs" -L threads
+
+echo "=== reliability: the fuzz target, a bounded run on the seed corpus"
+scripts/fuzz.sh 60
