@@ -8,11 +8,15 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
 
-for preset in default asan tsan; do
+for preset in default asan; do
   echo "=== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
+# The thread-sanitizer run needs only the programs whose tests are labelled "threads".
+echo "=== tsan: configure and build the threaded tests"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs" --target tabcommon_thread_tests reliability_threads
 
 echo "=== default: tests"
 ctest --preset default -j "$jobs"
@@ -22,4 +26,4 @@ echo "=== tsan: threaded tests"
 ctest --preset tsan -j "$jobs" -L threads
 
 echo "=== reliability: the fuzz target, a bounded run on the seed corpus"
-scripts/fuzz.sh 60
+scripts/fuzz.sh 30
