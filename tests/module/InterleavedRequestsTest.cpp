@@ -11,7 +11,7 @@ namespace {
 
 TEST_F(ModuleSession, TwoRequestsForOnePageAreBothDeliveredAndFillItOnce)
 {
-    QWidget* window = openSettled(1);
+    QWidget* window = openSettledWindow(1);
     ASSERT_NE(window, nullptr);
     const int deliveredBefore = dispatcher.delivered();
     const int createsBefore = host.createCount();
@@ -30,16 +30,13 @@ TEST_F(ModuleSession, TwoRequestsForOnePageAreBothDeliveredAndFillItOnce)
 // it arrives, and the window then rests there; tab changes send no requests back and forth.
 TEST_F(ModuleSession, ImmediatePageWhileARequestWaitsSettlesOnTheLaterOne)
 {
-    QWidget* window = openSettled(1);
+    QWidget* window = openSettledWindow(1);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(addOn->ShowEditorPage(window, 5), S_OK);
     EXPECT_EQ(addOn->ShowEditorPage(window, -1), S_OK);
     EXPECT_EQ(tabBarOf(window)->tabId(), 1);
 
-    settleEvents();
-    const int delivered = dispatcher.delivered();
-    settleEvents();
-    EXPECT_EQ(dispatcher.delivered(), delivered);
+    EXPECT_EQ(requestsAfterSettling(4), 0);
     EXPECT_EQ(tabBarOf(window)->tabId(), 4);
     EXPECT_NE(contentOf(window, 1), nullptr);
     EXPECT_NE(contentOf(window, 4), nullptr);
@@ -50,15 +47,12 @@ TEST_F(ModuleSession, ImmediatePageWhileARequestWaitsSettlesOnTheLaterOne)
 // wins, and then nothing more moves.
 TEST_F(ModuleSession, TabRestoredRightAfterOpeningIsWhereTheWindowSettles)
 {
-    QWidget* window = open(1);
+    QWidget* window = openWindow(1);
     ASSERT_NE(window, nullptr);
     const QVariant saved(4);
     EXPECT_EQ(extensionsOf(window)->SetPrivateData(&saved), S_OK);
 
-    settleEvents();
-    const int delivered = dispatcher.delivered();
-    settleEvents();
-    EXPECT_EQ(dispatcher.delivered(), delivered);
+    EXPECT_EQ(requestsAfterSettling(4), 0);
     EXPECT_EQ(tabBarOf(window)->tabId(), 4);
     EXPECT_NE(contentOf(window, 4), nullptr);
 }

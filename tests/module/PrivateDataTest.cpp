@@ -10,7 +10,7 @@ namespace {
 
 TEST_F(ModuleSession, ClickedTabIsSavedAndRestoredInANewWindow)
 {
-    QWidget* first = openSettled(1);
+    QWidget* first = openSettledWindow(1);
     ASSERT_NE(first, nullptr);
     first->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
@@ -27,7 +27,7 @@ TEST_F(ModuleSession, ClickedTabIsSavedAndRestoredInANewWindow)
     EXPECT_EQ(saved.typeId(), QMetaType::Int);
     EXPECT_EQ(saved.toInt(), 4);
 
-    QWidget* second = openSettled(1);
+    QWidget* second = openSettledWindow(1);
     ASSERT_NE(second, nullptr);
     const int createsBefore = host.createCount();
     EXPECT_EQ(extensionsOf(second)->SetPrivateData(&saved), S_OK);
@@ -44,7 +44,7 @@ TEST_F(ModuleSession, ClickedTabIsSavedAndRestoredInANewWindow)
 
 TEST_F(ModuleSession, PrivateDataIsConvertedToATabNumber)
 {
-    QWidget* window = openSettled(2);
+    QWidget* window = openSettledWindow(2);
     ASSERT_NE(window, nullptr);
     IEditorExtensions* extensions = extensionsOf(window);
     CVelmoraTabWidget* tabBar = tabBarOf(window);
@@ -64,7 +64,7 @@ TEST_F(ModuleSession, PrivateDataIsConvertedToATabNumber)
 
 TEST_F(ModuleSession, PrivateDataWithoutAVariantFails)
 {
-    QWidget* window = openSettled(3);
+    QWidget* window = openSettledWindow(3);
     ASSERT_NE(window, nullptr);
     const int deliveredBefore = dispatcher.delivered();
 

@@ -3,6 +3,7 @@
 #include <QVariant>
 
 #include "DispatcherProbe.h"
+#include "EditorWindowParts.h"
 #include "EventLoop.h"
 #include "LoadedModule.h"
 #include "RecordingComponentHost.h"
@@ -28,7 +29,7 @@ TEST(TypicalRequest, OpeningKindFourShowsPageThreeOnceTheLoopDelivers)
     ASSERT_EQ(result, S_OK);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(host.calls.empty());
-    auto* tabBar = window->findChild<CVelmoraTabWidget*>("TabWidget");
+    CVelmoraTabWidget* tabBar = tabBarOf(window);
     ASSERT_NE(tabBar, nullptr);
     EXPECT_EQ(tabBar->tabId(), 0);
 
@@ -38,7 +39,7 @@ TEST(TypicalRequest, OpeningKindFourShowsPageThreeOnceTheLoopDelivers)
     EXPECT_EQ(host.calls[0].classId, outputInsertPage);
     QWidget* content = host.calls[0].widget;
     ASSERT_NE(content, nullptr);
-    EXPECT_EQ(content->parentWidget(), window->findChild<QWidget*>("page3"));
+    EXPECT_EQ(content->parentWidget(), placeholderOf(window, 3));
     EXPECT_EQ(content->palette().color(content->backgroundRole()), QColor(51, 51, 51));
     EXPECT_EQ(tabBar->tabId(), 3);
     EXPECT_EQ(dispatcher.liveTargets(), 0);

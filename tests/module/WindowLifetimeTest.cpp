@@ -13,7 +13,7 @@ namespace {
 // the window has gone.
 TEST_F(ModuleSession, ClosedWindowDropsQueuedRequestsAndTakesItsPagesAlong)
 {
-    QPointer<QWidget> window = openSettled(1);
+    QPointer<QWidget> window = openSettledWindow(1);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(extensionsOf(window)->SetHostFrame(&frame), S_OK);
     ASSERT_EQ(frame.attached.size(), 1u);
@@ -41,7 +41,7 @@ TEST_F(ModuleSession, ClosedWindowDropsQueuedRequestsAndTakesItsPagesAlong)
 
 TEST_F(ModuleSession, WindowClosedBeforeTheLoopTurnsNeverAsksTheHost)
 {
-    QPointer<QWidget> window = open(4);
+    QPointer<QWidget> window = openWindow(4);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->close());
     QCoreApplication::sendPostedEvents(window, QEvent::DeferredDelete);
@@ -55,10 +55,10 @@ TEST_F(ModuleSession, WindowClosedBeforeTheLoopTurnsNeverAsksTheHost)
 
 TEST_F(ModuleSession, WindowsKeepTheComponentHostTheyWereMadeWith)
 {
-    QWidget* first = open(1);
+    QWidget* first = openWindow(1);
     RecordingComponentHost later;
     ASSERT_EQ(addOn->Initialize(0, &later), S_OK);
-    QWidget* second = open(2);
+    QWidget* second = openWindow(2);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     settleEvents();

@@ -44,7 +44,7 @@ TEST_F(ModuleSession, CreateEditorWindowWithoutResultSlotStillOpensTheWindow)
 
 TEST_F(ModuleSession, GetEditorExtensionsGivesTheWindowsInterfacePart)
 {
-    QWidget* window = open(2);
+    QWidget* window = openWindow(2);
     ASSERT_NE(window, nullptr);
     EXPECT_STREQ(window->metaObject()->className(), "PatchIEditorExtensions");
 
@@ -63,7 +63,7 @@ TEST_F(ModuleSession, GetEditorExtensionsGivesTheWindowsInterfacePart)
 
 TEST_F(ModuleSession, WidgetsThatAreNoEditorWindowHaveNoExtensionsAndNoPages)
 {
-    QWidget* window = openSettled(1);
+    QWidget* window = openSettledWindow(1);
     ASSERT_NE(window, nullptr);
     const int deliveredBefore = dispatcher.delivered();
     QWidget plain;
@@ -111,7 +111,7 @@ TEST_P(ShowEditorPageKind, TakesThePathItsKindNames)
 {
     const KindRow row = GetParam();
     // Open at a page other than the one the kind names, so that showing it is a change.
-    QWidget* window = openSettled(row.page == 0 ? 2 : 1);
+    QWidget* window = openSettledWindow(row.page == 0 ? 2 : 1);
     ASSERT_NE(window, nullptr);
     CVelmoraTabWidget* tabBar = tabBarOf(window);
     const int startTab = tabBar->tabId();

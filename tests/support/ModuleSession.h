@@ -8,17 +8,18 @@
 #include <QWidget>
 
 #include "DispatcherProbe.h"
+#include "EditorWindowParts.h"
 #include "LoadedModule.h"
 #include "RecordingComponentHost.h"
 #include "RecordingHostFrame.h"
 
-class CVelmoraTabWidget;
 class IEditorExtensions;
 
 // A host's side of one session with the loaded module: the dispatcher, a component host given to
-// the add-on with Initialize, a host frame, and the add-on from ardo5_factory. Windows kept with
-// keep() that are still open at the end are deleted; then the queue is drained, every request
-// carrier must have been freed and the add-on must go with its last reference.
+// the add-on with Initialize, a host frame, and the add-on from ardo5_factory. At the end the loop
+// must come to rest; then the windows kept that are still open are deleted, every delivered request
+// carrier must have been freed, no page content may outlive its window and the add-on must go with
+// its last reference.
 class ModuleSession : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -29,15 +30,15 @@ protected:
 
     // Takes a window the test made, so that it is deleted at the end if it is still open.
     QWidget* keep(QWidget* window);
-    // CreateEditorWindow(kind), kept; null if the add-on made none.
-    QWidget* open(int kind);
-    // The same, with the opening request delivered.
-    QWidget* openSettled(int kind);
+    // CreateEditorWindow(kind) for a kind of the catalogue (1..6), expected to succeed; kept.
+    QWidget* openWindow(int kind);
+    // The same, with its opening request delivered: page kind - 1 shown and filled.
+    QWidget* openSettledWindow(int kind);
     IEditorExtensions* extensionsOf(QWidget* window);
 
-    static CVelmoraTabWidget* tabBarOf(QWidget* window);
-    // The content widget in the placeholder of `page`, or null while the page is empty.
-    static QWidget* contentOf(QWidget* window, int page);
+    // Lets the loop settle, then turns it `rounds` more times: the requests delivered in those
+    // turns, 0 once no request keeps making new ones.
+    int requestsAfterSettling(int rounds);
 
     DispatcherProbe dispatcher;
     RecordingComponentHost host;
