@@ -15,6 +15,7 @@
 #include <QVariant>
 
 #include "DispatcherProbe.h"
+#include "EditorWindowParts.h"
 #include "EventLoop.h"
 #include "FailingAllocator.h"
 #include "RecordingComponentHost.h"
@@ -83,19 +84,6 @@ protected:
             addOn->Initialize(0, &host);
         }
         return addOn;
-    }
-
-    static CVelmoraTabWidget* tabBar(QWidget* window)
-    {
-        return window->findChild<CVelmoraTabWidget*>(QStringLiteral("TabWidget"));
-    }
-
-    static bool pageFilled(QWidget* window, int page)
-    {
-        auto* placeholder = window->findChild<QWidget*>(QStringLiteral("page%1").arg(page));
-        return placeholder &&
-               !placeholder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
-                    .isEmpty();
     }
 
     DispatcherProbe dispatcher;
@@ -190,23 +178,23 @@ TEST_F(AllocationFailure, ADeferredRequestIsCarriedOutOrLostWithoutTrace)
     settleEvents();
     auto* dialog = qobject_cast<NSTabCommon::CTabDialog*>(window);
     ASSERT_NE(dialog, nullptr);
-    ASSERT_EQ(tabBar(window)->tabId(), 0);
+    ASSERT_EQ(tabBarOf(window)->tabId(), 0);
 
     const int injected = failEachAllocationInTurn(
         "showPage(4) and the loop",
         [&] {
             dialog->showPage(4);
             settleEvents();
-            return tabBar(window)->tabId();
+            return tabBarOf(window)->tabId();
         },
         [&](int tabAfter, int failed) {
             EXPECT_EQ(dispatcher.liveTargets(), 0);
             if (failed) {
                 EXPECT_EQ(tabAfter, 0);
-                EXPECT_FALSE(pageFilled(window, 4));
+                EXPECT_EQ(contentOf(window, 4), nullptr);
             } else {
                 EXPECT_EQ(tabAfter, 4);
-                EXPECT_TRUE(pageFilled(window, 4));
+                EXPECT_NE(contentOf(window, 4), nullptr);
             }
         });
     EXPECT_GE(injected, 1);
@@ -242,10 +230,10 @@ TEST_F(AllocationFailure, AWindowLackingAnyPartStillAnswersAndClosesCleanly)
             }
             EXPECT_EQ(result, S_OK);
             QPointer<QWidget> guard(window);
-            const bool hasTabBar = tabBar(window) != nullptr;
+            const bool hasTabBar = tabBarOf(window) != nullptr;
             const bool hasStack = window->findChild<QWidget*>(QStringLiteral("pageStack"));
             settleEvents();
-            const bool opened = pageFilled(window, 3);
+            const bool opened = contentOf(window, 3) != nullptr;
             const Lack lack = !hasTabBar  ? Lack::TabBar
                               : !hasStack ? Lack::PageStack
                               : !opened   ? Lack::OpeningRequest
@@ -253,7 +241,7 @@ TEST_F(AllocationFailure, AWindowLackingAnyPartStillAnswersAndClosesCleanly)
             lacks.insert(lack);
             EXPECT_EQ(lack == Lack::Nothing, failed == 0);
             if (hasTabBar) {
-                EXPECT_EQ(tabBar(window)->tabId(), opened ? 3 : 0);
+                EXPECT_EQ(tabBarOf(window)->tabId(), opened ? 3 : 0);
             }
 
             IEditorExtensions* extensions = addOn->GetEditorExtensions(window, nullptr);
@@ -266,7 +254,7 @@ TEST_F(AllocationFailure, AWindowLackingAnyPartStillAnswersAndClosesCleanly)
             EXPECT_EQ(extensions->GetPrivateData(&saved), S_OK);
             EXPECT_EQ(saved.toInt(), hasTabBar ? 1 : -1);
             settleEvents();
-            EXPECT_TRUE(pageFilled(window, 0)) << "the immediate request made no content";
+            EXPECT_NE(contentOf(window, 0), nullptr) << "the immediate request made no content";
 
             window->close();
             settleEvents();

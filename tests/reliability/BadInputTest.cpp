@@ -13,7 +13,7 @@
 #include <QVariant>
 
 #include "EventLoop.h"
-#include "ModuleHostTest.h"
+#include "ModuleSession.h"
 #include "addon/EditorDescriptor.h"
 #include "hostapi/CAppServer.h"
 #include "hostapi/CVelmoraTabWidget.h"
@@ -32,7 +32,7 @@ bool isKind(std::int32_t kind)
     return kind >= 1 && kind <= 6;
 }
 
-using BadInput = ModuleHostTest;
+using BadInput = ModuleSession;
 
 TEST_F(BadInput, DescriptorsExistForKindsOneToSixOnlyFromBothEntries)
 {
@@ -70,12 +70,12 @@ TEST_F(BadInput, WindowsOpenForKindsOneToSixOnlyAndOtherKindsPostNothing)
         const int deliveredBefore = dispatcher.delivered();
         HRESULT result = untouched;
         QWidget* window = addOn->CreateEditorWindow(kind, &result);
-        windows.emplace_back(window);
+        keep(window);
         settleEvents();
         if (isKind(kind)) {
             EXPECT_EQ(result, S_OK);
             ASSERT_NE(window, nullptr);
-            EXPECT_EQ(tabBar(window)->tabId(), kind - 1);
+            EXPECT_EQ(tabBarOf(window)->tabId(), kind - 1);
             EXPECT_EQ(filledPages(window), std::vector<int>{kind - 1});
         } else {
             EXPECT_EQ(result, E_FAIL);
@@ -105,7 +105,7 @@ TEST_F(BadInput, ShowEditorPageTakesTheImmediateOrDeferredPathOrShowsNothing)
     for (const ShowCase& c : cases) {
         SCOPED_TRACE(c.kind);
         QWidget* window = openSettledWindow(startPage + 1);
-        CVelmoraTabWidget* tabs = tabBar(window);
+        CVelmoraTabWidget* tabs = tabBarOf(window);
         ASSERT_EQ(tabs->tabId(), startPage);
         const int createsBefore = host.createCount();
 
@@ -131,7 +131,7 @@ TEST_F(BadInput, ABurstOfRequestsForDifferentPagesEndsOnTheLastAndLetsTheLoopRes
     for (std::int32_t kind : {3, 6, 2, 9, 5})
         EXPECT_EQ(addOn->ShowEditorPage(window, kind), S_OK);
     settleEvents();
-    EXPECT_EQ(tabBar(window)->tabId(), 4);
+    EXPECT_EQ(tabBarOf(window)->tabId(), 4);
     EXPECT_EQ(filledPages(window), (std::vector<int>{0, 1, 2, 4, 5}));
 }
 
@@ -140,7 +140,7 @@ TEST_F(BadInput, NullOutPointersAreTakenWhereAllowedAndRefusedElsewhere)
     EXPECT_EQ(addOn->GetEditorCount(nullptr), 6);
     QWidget* window = addOn->CreateEditorWindow(2, nullptr);
     ASSERT_NE(window, nullptr);
-    windows.emplace_back(window);
+    keep(window);
     EXPECT_EQ(addOn->CreateEditorWindow(0, nullptr), nullptr);
     IEditorExtensions* extensions = addOn->GetEditorExtensions(window, nullptr);
     ASSERT_NE(extensions, nullptr);
@@ -157,7 +157,7 @@ TEST_F(BadInput, NullOutPointersAreTakenWhereAllowedAndRefusedElsewhere)
     EXPECT_EQ(addOn->Release(), 1);
 
     settleEvents();
-    CVelmoraTabWidget* tabs = tabBar(window);
+    CVelmoraTabWidget* tabs = tabBarOf(window);
     ASSERT_EQ(tabs->tabId(), 1);
     EXPECT_EQ(extensions->GetPrivateData(nullptr), E_FAIL);
     EXPECT_EQ(extensions->SetPrivateData(nullptr), E_FAIL);
@@ -179,7 +179,7 @@ TEST_F(BadInput, NullAndForeignWidgetsAreNoEditorWindows)
         &plain,
         &label,
         &looseTabBar,
-        tabBar(editor),
+        tabBarOf(editor),
         editor->findChild<QWidget*>(QStringLiteral("pageStack")),
         editor->findChild<QWidget*>(QStringLiteral("page2")),
     };
@@ -194,7 +194,7 @@ TEST_F(BadInput, NullAndForeignWidgetsAreNoEditorWindows)
     }
     settleEvents();
     EXPECT_EQ(dispatcher.delivered(), deliveredBefore);
-    EXPECT_EQ(tabBar(editor)->tabId(), 2);
+    EXPECT_EQ(tabBarOf(editor)->tabId(), 2);
     EXPECT_EQ(filledPages(editor), std::vector<int>{2});
 }
 
@@ -253,14 +253,14 @@ TEST_F(BadInput, PrivateDataOfAnyVariantIsConvertedWithToIntAndNeverRefused)
         SCOPED_TRACE(c.what);
         ASSERT_EQ(c.value.toInt(), c.asInt) << "the toolkit converts differently";
         QWidget* window = openSettledWindow(6);
-        IEditorExtensions* extensions = addOn->GetEditorExtensions(window, nullptr);
+        IEditorExtensions* extensions = extensionsOf(window);
         ASSERT_NE(extensions, nullptr);
         const QVariant given = c.value;
         const int createsBefore = host.createCount();
 
         EXPECT_EQ(extensions->SetPrivateData(&given), S_OK);
         EXPECT_EQ(given, c.value) << "the caller's variant changed";
-        EXPECT_EQ(tabBar(window)->tabId(), c.tabAfter);
+        EXPECT_EQ(tabBarOf(window)->tabId(), c.tabAfter);
         EXPECT_EQ(host.createCount(), createsBefore) << "content made during the call";
 
         settleEvents();
@@ -310,7 +310,7 @@ TEST_F(BadInput, TheRequestCallbackIgnoresNullForeignObjectsAndNegativeNumbers)
     QWidget* window = openSettledWindow(3);
     ASSERT_NE(tap.callback, nullptr);
     ASSERT_FALSE(tap.held.isNull());
-    ASSERT_EQ(tabBar(window)->tabId(), 0);
+    ASSERT_EQ(tabBarOf(window)->tabId(), 0);
 
     QObject foreignObject;
     QWidget foreignWidget;
@@ -330,7 +330,7 @@ TEST_F(BadInput, TheRequestCallbackIgnoresNullForeignObjectsAndNegativeNumbers)
     for (const Case& c : cases)
         post(c.target, tap.callback, c.number);
     settleEvents();
-    EXPECT_EQ(tabBar(window)->tabId(), 0);
+    EXPECT_EQ(tabBarOf(window)->tabId(), 0);
     EXPECT_EQ(host.createCount(), 0);
     EXPECT_FALSE(foreignGuard.isNull());
     EXPECT_FALSE(foreignWidgetGuard.isNull());
@@ -339,7 +339,7 @@ TEST_F(BadInput, TheRequestCallbackIgnoresNullForeignObjectsAndNegativeNumbers)
     // The carrier still works, for the number its event brings.
     post(tap.held.data(), tap.callback, 4);
     settleEvents();
-    EXPECT_EQ(tabBar(window)->tabId(), 4);
+    EXPECT_EQ(tabBarOf(window)->tabId(), 4);
     EXPECT_EQ(filledPages(window), std::vector<int>{4});
     EXPECT_TRUE(tap.held.isNull());
     dispatcher.removeEventFilter(&tap);

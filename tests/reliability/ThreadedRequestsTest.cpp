@@ -14,7 +14,7 @@
 #include <QString>
 
 #include "EventLoop.h"
-#include "ModuleHostTest.h"
+#include "ModuleSession.h"
 #include "PostedEventOrdering.h"
 #include "RunLength.h"
 
@@ -34,7 +34,7 @@ struct WindowSlot {
     QWidget* window = nullptr;
 };
 
-using ThreadedRequests = ModuleHostTest;
+using ThreadedRequests = ModuleSession;
 
 TEST_F(ThreadedRequests, RequestsFromEightThreadsWhileWindowsCloseAndReopen)
 {
@@ -46,7 +46,7 @@ TEST_F(ThreadedRequests, RequestsFromEightThreadsWhileWindowsCloseAndReopen)
 
     auto remember = [&](QWidget* window, bool live) {
         for (int n = 0; n < 6; ++n) {
-            const QWidget* page = window->findChild<QWidget*>(QStringLiteral("page%1").arg(n));
+            const QWidget* page = placeholderOf(window, n);
             ASSERT_NE(page, nullptr);
             if (live)
                 livePlaceholders.insert(page);

@@ -10,7 +10,7 @@
 #include <QVariant>
 
 #include "EventLoop.h"
-#include "ModuleHostTest.h"
+#include "ModuleSession.h"
 #include "RunLength.h"
 #include "patcheditor/IEditorExtensions.h"
 
@@ -49,7 +49,7 @@ const char* heapNotMeasurable()
     return nullptr;
 }
 
-using WindowCycles = ModuleHostTest;
+using WindowCycles = ModuleSession;
 
 TEST_F(WindowCycles, OpeningAndClosingWindowsWithRequestsQueuedLeavesNothingBehind)
 {
