@@ -3,11 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QVariant>
 #include <QWidget>
 
+#include "EventLoop.h"
 #include "LoadedModule.h"
 #include "patcheditor/IEditorExtensions.h"
 
@@ -60,8 +59,7 @@ BenchHost::~BenchHost()
 
 void settle()
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settleEvents(1);
 }
 
 int currentTab(QWidget* window)

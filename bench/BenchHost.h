@@ -44,8 +44,8 @@ private:
     IGenericEditorPluginInterface* addOn_ = nullptr;
 };
 
-// Posted events, then deferred deletes: one turn that delivers queued requests and frees what
-// they scheduled for deletion.
+// One turn of the loop (settleEvents(1)): delivers queued requests and frees what they scheduled
+// for deletion.
 void settle();
 
 // The current tab of a module window, read as a host reads it (its private data).
