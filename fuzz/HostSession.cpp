@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include "DispatcherProbe.h"
+#include "EditorWindowParts.h"
 #include "EventLoop.h"
 #include "HostScript.h"
 #include "addon/EditorDescriptor.h"
@@ -24,7 +25,7 @@ namespace {
 
 constexpr std::size_t maxWindows = 4;
 constexpr std::size_t maxDescriptors = 8;
-constexpr int pageCount = 6;
+constexpr int pageCount = editorPageCount;
 
 [[noreturn]] void broken(const char* what, int line)
 {
@@ -41,18 +42,6 @@ constexpr int pageCount = 6;
 bool isKind(std::int32_t kind)
 {
     return kind >= 1 && kind <= pageCount;
-}
-
-CVelmoraTabWidget* tabBarOf(QWidget* window)
-{
-    return qobject_cast<NSTabCommon::CTabDialog*>(window)->tabBar();
-}
-
-bool pageFilled(const NSTabCommon::CTabDialog* dialog, int page)
-{
-    const NSTabCommon::tabDialogInfo* info = dialog->pageInfo(page);
-    return info &&
-           !info->page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty();
 }
 
 std::uint64_t wide(HostScript& script)
@@ -211,7 +200,7 @@ void HostSession::openWindow(HostScript& script)
     // The opening request is on its way; nothing is shown yet.
     REQUIRE(tabBarOf(window)->tabId() == 0);
     for (int page = 0; page < pageCount; ++page)
-        REQUIRE(!pageFilled(qobject_cast<NSTabCommon::CTabDialog*>(window), page));
+        REQUIRE(!contentOf(window, page));
     windows.push_back(Window{window, nullptr});
 }
 
@@ -228,7 +217,7 @@ void HostSession::showEditorPage(HostScript& script)
     const bool immediate = kind <= 0 && kind >= -5;
     REQUIRE(tabBarOf(widget)->tabId() == (immediate ? -kind : before));
     if (immediate && host.mode == RecordingComponentHost::Mode::Create)
-        REQUIRE(pageFilled(qobject_cast<NSTabCommon::CTabDialog*>(widget), -kind));
+        REQUIRE(contentOf(widget, -kind));
 }
 
 void HostSession::setPrivateData(HostScript& script)
@@ -411,7 +400,7 @@ QWidget* HostSession::pickWidget(HostScript& script)
     case 2:
         return window ? tabBarOf(window->widget) : nullptr;
     case 3:
-        return window ? window->widget->findChild<QWidget*>(QStringLiteral("page2")) : nullptr;
+        return window ? placeholderOf(window->widget, 2) : nullptr;
     default:
         return window ? window->widget.data() : nullptr;
     }
@@ -457,7 +446,9 @@ void HostSession::checkInvariants()
         REQUIRE(dialog->pages()->frontId() == tab);
         REQUIRE(dialog->registeredPageCount() == pageCount);
         for (int page = 0; page < pageCount; ++page) {
-            const bool hasContent = pageFilled(dialog, page);
+            // The placeholder a host finds by name is the one the page's record fills.
+            REQUIRE(placeholderOf(dialog, page) == dialog->pageInfo(page)->page);
+            const bool hasContent = contentOf(dialog, page) != nullptr;
             REQUIRE(hasContent == dialog->pageInfo(page)->created);
             filled += hasContent ? 1 : 0;
         }
