@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 
 #include "PatchWindowFixture.h"
@@ -11,6 +12,12 @@ struct PageRow {
     int page;
     const char* classId;
 };
+
+// Names the case in test listings by its page, not by the row's bytes.
+void PrintTo(const PageRow& row, std::ostream* out)
+{
+    *out << "page " << row.page;
+}
 
 class FirstVisit : public PatchWindowTest, public ::testing::WithParamInterface<PageRow> {};
 
