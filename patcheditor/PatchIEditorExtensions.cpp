@@ -9,22 +9,28 @@ namespace {
 
 constexpr int windowWidth = 860;
 constexpr int windowHeight = 594;
+const QColor dialogGrey(102, 102, 102);
+const QColor pageGrey(51, 51, 51);
 
 } // namespace
 
 PatchIEditorExtensions::PatchIEditorExtensions(IGenericEditorPluginInterface* addOn,
                                                IComponentHost* hostServices, QWidget* parent,
                                                Qt::WindowFlags flags)
-    : CTabDialog(patchPageCount, hostServices, parent, "Patch Editor", flags), addOn(addOn)
+    : CTabDialog(patchPageCount, hostServices, parent, "Patch Editor", flags,
+                 InitialColours{dialogGrey, pageGrey}),
+      addOn(addOn)
 {
     for (const PatchPage& page : patchPageTable)
         addPage(page.classId, QString::fromLatin1(page.title));
     setGeometry(0, 0, windowWidth, windowHeight);
     setMinimumDialogSize(windowWidth, windowHeight);
-    setDisabledFontColour(QColor(102, 102, 102));
+    setDisabledFontColour(dialogGrey);
     setDisabledTabColour(QColor(0, 0, 0));
-    setPageColour(QColor(51, 51, 51), false);
-    setBGColour(QColor(102, 102, 102));
+    // The frame was built in these colours: what remains of the two calls is the tab bar's tab
+    // background.
+    setPageColour(pageGrey, false);
+    setBGColour(dialogGrey);
 }
 
 PatchIEditorExtensions::~PatchIEditorExtensions() = default;

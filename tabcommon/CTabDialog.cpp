@@ -27,6 +27,13 @@ constexpr int tabWidth = 116;
 
 CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWidget* parent,
                        const char* name, Qt::WindowFlags flags)
+    : CTabDialog(pageCount, hostServices, parent, name, flags,
+                 InitialColours{defaultPanelColour, defaultPanelColour})
+{
+}
+
+CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWidget* parent,
+                       const char* name, Qt::WindowFlags flags, const InitialColours& colours)
     : QWidget(parent, flags), hostServices(hostServices)
 {
     if (name)
@@ -45,12 +52,12 @@ CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWi
         setWindowTitle(QString::fromLatin1(name));
 
     // Only the dialog's own background can take the colour yet: the tab bar does not exist.
-    pageColour = defaultPanelColour;
-    CTabDialog::setBGColour(defaultPanelColour);
+    pageColour = colours.page;
+    CTabDialog::setBGColour(colours.background);
 
     tabWidget = new (std::nothrow) CVelmoraTabWidget(this, "TabWidget");
     if (tabWidget) {
-        setPaletteBackgroundColor(tabWidget, defaultPanelColour);
+        setPaletteBackgroundColor(tabWidget, colours.page);
         tabWidget->setEnblFontColor(QColor(255, 255, 255));
         tabWidget->setDisablFontColor(QColor(0, 0, 0));
         tabWidget->setTitleString(QString());
@@ -64,8 +71,7 @@ CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWi
     if (pageStack) {
         pageStack->setObjectName(QStringLiteral("pageStack"));
         pageStack->setGeometry(pageStackArea);
-        setPaletteForegroundColor(pageStack, QColor(255, 255, 255));
-        setPaletteBackgroundColor(pageStack, defaultPanelColour);
+        setPaletteColors(pageStack, QColor(255, 255, 255), colours.page);
         pageStack->setLineWidth(0);
     }
 

@@ -58,6 +58,17 @@ public:
     // The dialog's first size: its minimum size hint, at least 711 x 601.
     static QSize initialSize(QSize minimumSizeHint);
 
+protected:
+    // The colours a derived window gives itself right after construction. The frame is built in
+    // them instead of the defaults, so each palette is set once, before the widget has children.
+    struct InitialColours {
+        QColor background; // the dialog's (setBGColour)
+        QColor page;       // page contents', the tab bar's and the page stack's (setPageColour)
+    };
+
+    CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWidget* parent,
+               const char* name, Qt::WindowFlags flags, const InitialColours& colours);
+
 public slots:
     // ipage >= 0: show page ipage later, on the GUI thread; callable from any thread.
     // ipage < 0: show page ~ipage now (GUI thread only).

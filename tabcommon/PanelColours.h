@@ -10,9 +10,12 @@ namespace NSTabCommon {
 extern const QColor defaultPanelColour;
 
 // A widget's own background and foreground colours, set through its palette (the background is
-// filled by the widget itself).
+// filled by the widget itself). A background the widget already holds as its own is not set
+// again: every palette change copies and resolves the whole palette in the widget and in each of
+// its descendants.
 void setPaletteBackgroundColor(QWidget* widget, const QColor& colour);
-void setPaletteForegroundColor(QWidget* widget, const QColor& colour);
+// Foreground and background in one palette change.
+void setPaletteColors(QWidget* widget, const QColor& foreground, const QColor& background);
 QColor paletteBackgroundColor(const QWidget* widget);
 QColor paletteForegroundColor(const QWidget* widget);
 
