@@ -1,28 +1,44 @@
 #include "tabcommon/PageStack.h"
 
+#include <algorithm>
+
 namespace NSTabCommon {
 
 PageStack::PageStack(QWidget* parent) : QStackedWidget(parent) {}
 
 void PageStack::addWidget(QWidget* widget, int id)
 {
-    widgets_.insert(id, widget);
+    const auto known = std::find_if(widgets_.begin(), widgets_.end(),
+                                    [id](const auto& entry) { return entry.first == id; });
+    if (known != widgets_.end())
+        known->second = widget;
+    else
+        widgets_.emplace_back(id, widget);
     QStackedWidget::addWidget(widget);
 }
 
 QWidget* PageStack::widget(int id) const
 {
-    return widgets_.value(id);
+    for (const auto& [key, page] : widgets_) {
+        if (key == id)
+            return page;
+    }
+    return nullptr;
 }
 
 int PageStack::frontId() const
 {
-    return widgets_.key(currentWidget(), -1);
+    const QWidget* front = currentWidget();
+    for (const auto& [key, page] : widgets_) {
+        if (page == front)
+            return key;
+    }
+    return -1;
 }
 
 void PageStack::raiseWidget(int id)
 {
-    QWidget* page = widgets_.value(id);
+    QWidget* page = widget(id);
     if (!page || page == currentWidget())
         return;
     emit aboutToShow(id);

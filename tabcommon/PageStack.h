@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QHash>
+#include <utility>
+#include <vector>
+
 #include <QStackedWidget>
 
 namespace NSTabCommon {
@@ -26,7 +28,9 @@ signals:
     void aboutToShow(int id);
 
 private:
-    QHash<int, QWidget*> widgets_;
+    // (id, widget) in the order added. A stack holds a handful of pages, so a linear search is
+    // as quick as a hash lookup, and the entries are all the vector allocates.
+    std::vector<std::pair<int, QWidget*>> widgets_;
 };
 
 } // namespace NSTabCommon

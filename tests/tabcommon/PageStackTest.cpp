@@ -85,4 +85,20 @@ TEST_F(PageStackTest, RaisingAnnouncesOnlyADifferentFrontWidget)
     }
 }
 
+// A widget added under an id already in use takes the id over; the others keep theirs.
+TEST_F(PageStackTest, WidgetAddedUnderAKnownIdTakesItOver)
+{
+    auto* replacement = new QWidget(&stack);
+    stack.addWidget(replacement, 3);
+    EXPECT_EQ(stack.widget(3), replacement);
+    EXPECT_EQ(stack.widget(7), pages[0]);
+    EXPECT_EQ(stack.widget(11), pages[2]);
+
+    QSignalSpy announced(&stack, &PageStack::aboutToShow);
+    stack.raiseWidget(3);
+    ASSERT_EQ(announced.count(), 1);
+    EXPECT_EQ(stack.currentWidget(), replacement);
+    EXPECT_EQ(stack.frontId(), 3);
+}
+
 } // namespace
