@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
 #include "hostapi/HostExport.h"
@@ -67,8 +66,8 @@ private:
     int tabAt(const QPoint& position) const;
     void followWidgetStack();
 
-    QStringList titles_;
     QString titleString_;
+    int tabCount_ = 0;
     int current_ = -1;
     int tabWidth_ = 100;
     QColor enabledFont_{Qt::white};

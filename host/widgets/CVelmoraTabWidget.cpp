@@ -49,14 +49,15 @@ CVelmoraTabWidget::~CVelmoraTabWidget() = default;
 
 void CVelmoraTabWidget::setTitleString(QString titles)
 {
+    // Only the number of tabs is needed until the bar is painted: the titles are split there.
     titleString_ = titles;
-    titles_ = titles.isEmpty() ? QStringList() : titles.split(QLatin1Char(';'));
-    if (titles_.isEmpty())
+    tabCount_ = titles.isEmpty() ? 0 : int(titles.count(QLatin1Char(';'))) + 1;
+    if (tabCount_ == 0)
         current_ = -1;
     else if (current_ < 0)
         current_ = 0;
-    else if (current_ >= titles_.size())
-        current_ = int(titles_.size()) - 1;
+    else if (current_ >= tabCount_)
+        current_ = tabCount_ - 1;
     update();
 }
 
@@ -135,7 +136,7 @@ int CVelmoraTabWidget::tabId() const
 
 void CVelmoraTabWidget::changeTab(int n)
 {
-    if (n < 0 || n >= titles_.size() || n == current_)
+    if (n < 0 || n >= tabCount_ || n == current_)
         return;
     current_ = n;
     update();
@@ -150,7 +151,7 @@ void CVelmoraTabWidget::setTabBGColour(QColor colour)
 
 int CVelmoraTabWidget::tabCount() const
 {
-    return int(titles_.size());
+    return tabCount_;
 }
 
 int CVelmoraTabWidget::tabWidth() const
@@ -210,14 +211,14 @@ int CVelmoraTabWidget::widgetStackMarginBottom() const
 
 QRect CVelmoraTabWidget::tabRect(int n) const
 {
-    if (n < 0 || n >= titles_.size())
+    if (n < 0 || n >= tabCount_)
         return {};
     return {panelLeft + n * tabWidth_, panelTop - tabHeight, tabWidth_, tabHeight};
 }
 
 int CVelmoraTabWidget::tabAt(const QPoint& position) const
 {
-    for (int n = 0; n < titles_.size(); ++n) {
+    for (int n = 0; n < tabCount_; ++n) {
         if (tabRect(n).contains(position))
             return n;
     }
@@ -245,14 +246,15 @@ void CVelmoraTabWidget::paintEvent(QPaintEvent*)
     titleFont.setPixelSize(titlePixelSize);
     painter.setFont(titleFont);
     painter.setRenderHint(QPainter::Antialiasing);
-    for (int n = 0; n < titles_.size(); ++n) {
+    const QStringList titles = tabCount_ ? titleString_.split(QLatin1Char(';')) : QStringList();
+    for (int n = 0; n < tabCount_; ++n) {
         const QRect body = tabRect(n).adjusted(0, 0, -tabGap, 0);
         const bool current = n == current_;
         painter.fillPath(tabShape(body), current ? selected : disabledTab_);
         painter.setPen(current ? enabledFont_ : disabledFont_);
         const QRect textArea = body.adjusted(titlePadding, 0, -titlePadding, 0);
         const QStringList lines =
-            tabTitleLines(titles_.at(n), painter.fontMetrics(), textArea.width(), titleMaxLines);
+            tabTitleLines(titles.at(n), painter.fontMetrics(), textArea.width(), titleMaxLines);
         painter.drawText(textArea, Qt::AlignCenter, lines.join(QLatin1Char('\n')));
     }
 }

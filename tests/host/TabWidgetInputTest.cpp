@@ -119,6 +119,7 @@ TEST(TabWidgetTitles, OneTabPerTitleAndTheStringComesBackAsSet)
         {QStringLiteral("INPUT PATCH"), 1, 0},
         {threeTitles, 3, 0},
         {QStringLiteral("A;;B"), 3, 0},
+        {QStringLiteral("A;"), 2, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.titles.toStdString());
