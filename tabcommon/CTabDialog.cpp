@@ -1,6 +1,8 @@
 #include "tabcommon/CTabDialog.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <new>
 
 #include <QFont>
@@ -22,6 +24,15 @@ namespace {
 const QSize smallestInitialSize(711, 601);
 const QRect pageStackArea(19, 42, 710, 530);
 constexpr int tabWidth = 116;
+
+// "page" followed by the page number in decimal. Formatted by hand: QString::arg parses its
+// pattern and formats the number into a temporary string for each page.
+QString placeholderName(int page)
+{
+    char name[16] = "page";
+    const char* end = std::to_chars(name + 4, std::end(name), page).ptr;
+    return QString::fromLatin1(name, end - name);
+}
 
 } // namespace
 
@@ -158,7 +169,7 @@ void CTabDialog::addPage(Guid classId, const QString& title)
         return;
 
     auto* page = new QWidget(pageStack ? static_cast<QWidget*>(pageStack) : this);
-    page->setObjectName(QStringLiteral("page%1").arg(n));
+    page->setObjectName(placeholderName(n));
     if (pageStack)
         pageStack->addWidget(page, n);
 
