@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QPoint>
 #include <QSignalBlocker>
+#include <QStringBuilder>
 #include <QVariant>
 
 #include "hostapi/CVelmoraTabWidget.h"
@@ -174,11 +175,13 @@ void CTabDialog::addPage(Guid classId, const QString& title)
         pageStack->addWidget(page, n);
 
     if (tabWidget) {
-        QString titles = tabWidget->titleString();
-        if (!titles.isEmpty())
-            titles += QLatin1Char(';');
-        titles += title;
-        tabWidget->setTitleString(titles);
+        // Joined in one allocation of the final length: appending to the string the tab bar
+        // shares would copy it first and grow it again for the title.
+        const QString titles = tabWidget->titleString();
+        if (titles.isEmpty())
+            tabWidget->setTitleString(title);
+        else
+            tabWidget->setTitleString(titles % QLatin1Char(';') % title);
     }
 
     pageInfos[n] = std::make_unique<tabDialogInfo>(tabDialogInfo{classId, page, false});
