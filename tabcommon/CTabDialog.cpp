@@ -48,8 +48,10 @@ CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWi
                        const char* name, Qt::WindowFlags flags, const InitialColours& colours)
     : QWidget(parent, flags), hostServices(hostServices)
 {
+    // One string for the object name and the caption.
+    const QString caption = name ? QString::fromLatin1(name) : QString();
     if (name)
-        setObjectName(QString::fromLatin1(name));
+        setObjectName(caption);
 
     QFont dialogFont = font();
     dialogFont.setFamily(QStringLiteral("Velmora Dot Font 1"));
@@ -61,7 +63,7 @@ CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWi
     layout->setObjectName(QStringLiteral("MeterWindowLayout"));
 
     if (name)
-        setWindowTitle(QString::fromLatin1(name));
+        setWindowTitle(caption);
 
     // Only the dialog's own background can take the colour yet: the tab bar does not exist.
     pageColour = colours.page;
