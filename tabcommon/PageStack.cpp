@@ -6,12 +6,18 @@ namespace NSTabCommon {
 
 PageStack::PageStack(QWidget* parent) : QStackedWidget(parent) {}
 
+int PageStack::entryIndex(int id) const
+{
+    const auto found = std::find_if(widgets_.begin(), widgets_.end(),
+                                    [id](const auto& entry) { return entry.first == id; });
+    return found != widgets_.end() ? int(found - widgets_.begin()) : -1;
+}
+
 void PageStack::addWidget(QWidget* widget, int id)
 {
-    const auto known = std::find_if(widgets_.begin(), widgets_.end(),
-                                    [id](const auto& entry) { return entry.first == id; });
-    if (known != widgets_.end())
-        known->second = widget;
+    const int known = entryIndex(id);
+    if (known >= 0)
+        widgets_[known].second = widget;
     else
         widgets_.emplace_back(id, widget);
     QStackedWidget::addWidget(widget);
@@ -19,11 +25,8 @@ void PageStack::addWidget(QWidget* widget, int id)
 
 QWidget* PageStack::widget(int id) const
 {
-    for (const auto& [key, page] : widgets_) {
-        if (key == id)
-            return page;
-    }
-    return nullptr;
+    const int known = entryIndex(id);
+    return known >= 0 ? widgets_[known].second : nullptr;
 }
 
 int PageStack::frontId() const
