@@ -5,7 +5,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "patcheditor/patchPageTable.h"
+#include <patcheditor/EditorKinds.h>
 
 namespace bench {
 
@@ -30,8 +30,8 @@ QWidget* newRealPage()
 QTabWidget* newTabWidget(QWidget* (*newPage)())
 {
     auto* tabs = new QTabWidget;
-    for (const PatchPage& page : patchPageTable)
-        tabs->addTab(newPage(), QString::fromLatin1(page.title));
+    for (const EditorKindInfo& kind : editorKinds)
+        tabs->addTab(newPage(), QString::fromLatin1(kind.tabTitle));
     return tabs;
 }
 

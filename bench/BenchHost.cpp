@@ -8,7 +8,7 @@
 
 #include "EventLoop.h"
 #include "LoadedModule.h"
-#include "patcheditor/IEditorExtensions.h"
+#include <patcheditor/IEditorExtensions.h>
 
 namespace bench {
 

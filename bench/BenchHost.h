@@ -1,8 +1,8 @@
 #pragma once
 
-#include "addon/IGenericEditorPluginInterface.h"
-#include "hostapi/CAppServer.h"
-#include "hostapi/IComponentHost.h"
+#include <patcheditor/IGenericEditorPluginInterface.h>
+#include <patcheditor/CAppServer.h>
+#include <patcheditor/IComponentHost.h>
 
 class QWidget;
 

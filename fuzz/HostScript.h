@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "hostapi/Guid.h"
+#include <patcheditor/Guid.h>
 
 // The fuzzer's input read as a host's script: operation codes and their arguments, taken from the
 // front of the bytes. Once the bytes run out every read yields zero and done() turns true.

@@ -15,10 +15,10 @@
 #include "EditorWindowParts.h"
 #include "EventLoop.h"
 #include "HostScript.h"
-#include "addon/EditorDescriptor.h"
-#include "addon/IGenericEditorPluginInterface.h"
-#include "hostapi/CVelmoraTabWidget.h"
-#include "patcheditor/PatchIEditorExtensions.h"
+#include <patcheditor/EditorDescriptor.h>
+#include <patcheditor/IGenericEditorPluginInterface.h>
+#include <patcheditor/CVelmoraTabWidget.h>
+#include "patchwindow/PatchIEditorExtensions.h"
 #include "tabcommon/PageStack.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer target with clang++-14 (address and undefined-behaviour sanitizers) and runs
-# it for a bounded time on the committed seed corpus (fuzz/corpus, read only). New inputs go to
-# <build>/corpus, crashing inputs to <build>/artifacts.
+# Builds the libFuzzer target (the fuzz preset: clang++-14, address and undefined-behaviour
+# sanitizers) and runs it for a bounded time on the committed seed corpus (fuzz/corpus, read
+# only). New inputs go to <build>/corpus, crashing inputs to <build>/artifacts.
 #   scripts/fuzz.sh [seconds]      default 60
 # FUZZ_BUILD_DIR chooses the build directory (default build/fuzz).
 set -euo pipefail
@@ -9,15 +9,9 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 build=${FUZZ_BUILD_DIR:-build/fuzz}
-sanitizers="-fsanitize=address,undefined"
 
 echo "=== fuzz: configure and build ($build)"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
-  -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" \
-  -DPATCHEDITOR_BUILD_FUZZERS=ON -DPATCHEDITOR_BUILD_TESTS=OFF -DPATCHEDITOR_BUILD_BENCHMARKS=OFF \
-  >/dev/null
+cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" --target patcheditor_fuzzer -j "$(nproc)"
 
 mkdir -p "$build/corpus" "$build/artifacts"

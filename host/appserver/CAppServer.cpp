@@ -1,6 +1,6 @@
-#include "hostapi/CAppServer.h"
+#include <patcheditor/CAppServer.h>
 
-#include "hostapi/TMarshallEvent.h"
+#include <patcheditor/TMarshallEvent.h>
 
 QObject* CAppServer::s_marshallDispatcher = nullptr;
 

@@ -1,4 +1,4 @@
-#include "hostapi/TMarshallEvent.h"
+#include <patcheditor/TMarshallEvent.h>
 
 TMarshallEvent::TMarshallEvent(QObject* target, Function fn, int n)
     : QEvent(eventType()), target_(target), fn_(fn), n_(n)

@@ -1,4 +1,4 @@
-#include "hostapi/CVelmoraTabWidget.h"
+#include <patcheditor/CVelmoraTabWidget.h>
 
 #include <QMouseEvent>
 #include <QPainter>

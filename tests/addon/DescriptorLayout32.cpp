@@ -2,7 +2,7 @@
 // host with 4-byte pointers reads it. Only compilation matters; nothing here runs.
 #include <cstddef>
 
-#include "addon/EditorDescriptor.h"
+#include <patcheditor/EditorDescriptor.h>
 
 static_assert(sizeof(void*) == 4, "compile this check with 4-byte pointers (-m32)");
 

@@ -9,8 +9,8 @@
 #include <QPointer>
 
 #include "EventLoop.h"
-#include "hostapi/CAppServer.h"
-#include "hostapi/TMarshallEvent.h"
+#include <patcheditor/CAppServer.h>
+#include <patcheditor/TMarshallEvent.h>
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "hostapi/CVelmoraTabWidget.h"
+#include <patcheditor/CVelmoraTabWidget.h>
 
 namespace {
 

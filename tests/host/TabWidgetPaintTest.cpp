@@ -10,7 +10,7 @@
 #include <QImage>
 #include <QPalette>
 
-#include "hostapi/CVelmoraTabWidget.h"
+#include <patcheditor/CVelmoraTabWidget.h>
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-#include "hostapi/CVelmoraTabWidget.h"
+#include <patcheditor/CVelmoraTabWidget.h>
 
 namespace {
 

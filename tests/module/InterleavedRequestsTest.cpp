@@ -2,8 +2,8 @@
 
 #include "EventLoop.h"
 #include "ModuleSession.h"
-#include "hostapi/CVelmoraTabWidget.h"
-#include "patcheditor/IEditorExtensions.h"
+#include <patcheditor/CVelmoraTabWidget.h>
+#include <patcheditor/IEditorExtensions.h>
 
 // Requests and tab changes that overlap before the loop turns: each request is carried out by
 // itself when it arrives, and once the last has been the window rests.

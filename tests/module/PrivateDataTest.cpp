@@ -3,8 +3,8 @@
 
 #include "EventLoop.h"
 #include "ModuleSession.h"
-#include "hostapi/CVelmoraTabWidget.h"
-#include "patcheditor/IEditorExtensions.h"
+#include <patcheditor/CVelmoraTabWidget.h>
+#include <patcheditor/IEditorExtensions.h>
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "EventLoop.h"
 #include "LoadedModule.h"
 #include "RecordingComponentHost.h"
-#include "hostapi/CVelmoraTabWidget.h"
-#include "patcheditor/IEditorExtensions.h"
+#include <patcheditor/CVelmoraTabWidget.h>
+#include <patcheditor/IEditorExtensions.h>
 
 namespace {
 

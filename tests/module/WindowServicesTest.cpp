@@ -5,8 +5,8 @@
 
 #include "EventLoop.h"
 #include "ModuleSession.h"
-#include "hostapi/CVelmoraTabWidget.h"
-#include "patcheditor/IEditorExtensions.h"
+#include <patcheditor/CVelmoraTabWidget.h>
+#include <patcheditor/IEditorExtensions.h>
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include "EventLoop.h"
 #include "FailingAllocator.h"
 #include "RecordingComponentHost.h"
-#include "addon/EditorDescriptor.h"
-#include "addon/IGenericEditorPluginInterface.h"
-#include "hostapi/CVelmoraTabWidget.h"
-#include "patcheditor/PatchIEditorExtensions.h"
+#include <patcheditor/EditorDescriptor.h>
+#include <patcheditor/IGenericEditorPluginInterface.h>
+#include <patcheditor/CVelmoraTabWidget.h>
+#include "patchwindow/PatchIEditorExtensions.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define PATCHEDITOR_HAVE_LSAN 1

@@ -14,11 +14,11 @@
 
 #include "EventLoop.h"
 #include "ModuleSession.h"
-#include "addon/EditorDescriptor.h"
-#include "hostapi/CAppServer.h"
-#include "hostapi/CVelmoraTabWidget.h"
-#include "hostapi/TMarshallEvent.h"
-#include "patcheditor/IEditorExtensions.h"
+#include <patcheditor/EditorDescriptor.h>
+#include <patcheditor/CAppServer.h>
+#include <patcheditor/CVelmoraTabWidget.h>
+#include <patcheditor/TMarshallEvent.h>
+#include <patcheditor/IEditorExtensions.h>
 
 namespace {
 

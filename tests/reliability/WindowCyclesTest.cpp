@@ -12,7 +12,7 @@
 #include "EventLoop.h"
 #include "ModuleSession.h"
 #include "RunLength.h"
-#include "patcheditor/IEditorExtensions.h"
+#include <patcheditor/IEditorExtensions.h>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "DispatcherProbe.h"
 
-#include "hostapi/TMarshallEvent.h"
+#include <patcheditor/TMarshallEvent.h>
 
 DispatcherProbe::DispatcherProbe() = default;
 DispatcherProbe::~DispatcherProbe() = default;

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "hostapi/CAppServer.h"
+#include <patcheditor/CAppServer.h>
 
 // The host's dispatcher, watched: counts the marshalled requests it delivers and how many of their
 // target objects have since been destroyed, so tests can prove that every carrier was freed.

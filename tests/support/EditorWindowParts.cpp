@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "hostapi/CVelmoraTabWidget.h"
+#include <patcheditor/CVelmoraTabWidget.h>
 
 CVelmoraTabWidget* tabBarOf(const QWidget* window)
 {

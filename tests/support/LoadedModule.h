@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "addon/IGenericEditorPluginInterface.h"
+#include <patcheditor/IGenericEditorPluginInterface.h>
 
 // The built libpatcheditor.so, loaded with dlopen as a host loads it (once per process, never
 // unloaded). factory() is its ardo5_factory.

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "hostapi/IComponentHost.h"
+#include <patcheditor/IComponentHost.h>
 
 // A component host that records every call in order and makes plain widgets as page contents.
 // `mode` chooses how CreateComponent answers.

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "hostapi/IHostFrame.h"
+#include <patcheditor/IHostFrame.h>
 
 // A host frame that records EditorWindowAttached calls.
 class RecordingHostFrame final : public HostFrameBase {

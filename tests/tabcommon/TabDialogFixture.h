@@ -11,7 +11,7 @@
 #include "DispatcherProbe.h"
 #include "EventLoop.h"
 #include "RecordingComponentHost.h"
-#include "hostapi/CVelmoraTabWidget.h"
+#include <patcheditor/CVelmoraTabWidget.h>
 #include "tabcommon/CTabDialog.h"
 #include "tabcommon/PageStack.h"
 

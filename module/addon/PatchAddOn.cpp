@@ -1,0 +1,137 @@
+#include "addon/PatchAddOn.h"
+
+#include <climits>
+#include <new>
+
+#include <QWidget>
+
+#include "addon/EditorCatalogue.h"
+#include <patcheditor/EditorDescriptor.h>
+#include "addon/Trace.h"
+#include "patchwindow/PatchIEditorExtensions.h"
+
+PatchAddOn::PatchAddOn() noexcept : useCount(1), hostServices(nullptr)
+{
+    addOnTrace("PatchAddOn::PatchAddOn() Constructor called - useCount: 1");
+}
+
+PatchAddOn::~PatchAddOn() = default;
+
+HRESULT PatchAddOn::QueryInterface(const Guid* iid, void** out)
+{
+    if (!iid || !out)
+        return E_POINTER;
+    if (*iid == IID_IUnknown || *iid == IID_IGenericEditorPluginInterface) {
+        AddRef();
+        *out = static_cast<IGenericEditorPluginInterface*>(this);
+        return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+}
+
+std::int32_t PatchAddOn::AddRef()
+{
+    const std::int32_t count = useCount.fetch_add(1) + 1;
+    addOnTrace("PatchAddOn:: AddRef() yields:%ld", static_cast<long>(count));
+    return count;
+}
+
+std::int32_t PatchAddOn::Release()
+{
+    const std::int32_t count = useCount.fetch_sub(1) - 1;
+    addOnTrace("PatchAddOn::Release() yields:%ld", static_cast<long>(count));
+    if (count == 0)
+        delete this;
+    return count;
+}
+
+HRESULT PatchAddOn::Initialize(std::intptr_t, IComponentHost* host)
+{
+    hostServices = host;
+    return S_OK;
+}
+
+HRESULT PatchAddOn::FinalConstruct()
+{
+    return S_OK;
+}
+
+HRESULT PatchAddOn::UnsupportedRequest(std::intptr_t)
+{
+    return E_NOTIMPL;
+}
+
+std::int32_t PatchAddOn::GetEditorCount(HRESULT* out)
+{
+    if (out)
+        *out = S_OK;
+    return editorKindCount;
+}
+
+EditorDescriptor* PatchAddOn::CreateEditorDescriptor(std::int32_t kind, HRESULT* out)
+{
+    EditorDescriptor* descriptor = buildEditorDescriptor(kind);
+    if (out)
+        *out = descriptor ? S_OK : E_FAIL;
+    return descriptor;
+}
+
+EditorDescriptor* PatchAddOn::CreateEditorDescriptor2(std::int32_t kind, HRESULT* out)
+{
+    IGenericEditorPluginInterface* self = this;
+    return self->CreateEditorDescriptor(kind, out);
+}
+
+HRESULT PatchAddOn::ReleaseEditorDescriptor(EditorDescriptor* descriptor)
+{
+    if (!descriptor)
+        return E_FAIL;
+    delete descriptor;
+    return S_OK;
+}
+
+QWidget* PatchAddOn::CreateEditorWindow(std::int32_t kind, HRESULT* out)
+{
+    PatchIEditorExtensions* window = nullptr;
+    if (isEditorKind(kind)) {
+        try {
+            window = new (std::nothrow)
+                PatchIEditorExtensions(this, hostServices, nullptr, Qt::WindowFlags());
+        } catch (...) {
+            window = nullptr;
+        }
+    }
+    if (window) {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->showPage(kind - 1);
+    }
+    if (out)
+        *out = window ? S_OK : E_FAIL;
+    return window;
+}
+
+IEditorExtensions* PatchAddOn::GetEditorExtensions(QWidget* window, HRESULT* out)
+{
+    if (out)
+        *out = S_OK;
+    auto* editor = qobject_cast<PatchIEditorExtensions*>(window);
+    return editor ? static_cast<IEditorExtensions*>(editor) : nullptr;
+}
+
+HRESULT PatchAddOn::ShowEditorPage(QWidget* window, std::int32_t kind)
+{
+    auto* editor = qobject_cast<PatchIEditorExtensions*>(window);
+    if (!editor)
+        return E_FAIL;
+    // kind - 1 would overflow for the smallest kind; like every kind of -6 and below it names no
+    // page, so there is nothing to show.
+    if (kind != INT_MIN)
+        editor->showPage(kind - 1);
+    return S_OK;
+}
+
+HRESULT PatchAddOn::IgnoredNotification(std::intptr_t)
+{
+    return S_OK;
+}

@@ -1,0 +1,77 @@
+#include "patchwindow/PatchIEditorExtensions.h"
+
+#include <QString>
+
+#include <patcheditor/EditorKinds.h>
+#include <patcheditor/IHostFrame.h>
+#include <patcheditor/ObjectNames.h>
+
+namespace {
+
+constexpr int windowWidth = 860;
+constexpr int windowHeight = 594;
+const QColor dialogGrey(102, 102, 102);
+const QColor pageGrey(51, 51, 51);
+
+// One page per editor kind, and the page count is the tab dialog's 8-bit one.
+static_assert(editorKindCount > 0 && editorKindCount <= 255, "a page per kind");
+
+} // namespace
+
+PatchIEditorExtensions::PatchIEditorExtensions(IGenericEditorPluginInterface* addOn,
+                                               IComponentHost* hostServices, QWidget* parent,
+                                               Qt::WindowFlags flags)
+    : CTabDialog(editorKindCount, hostServices, parent, patchEditorWindowName, flags,
+                 InitialColours{dialogGrey, pageGrey}),
+      addOn(addOn)
+{
+    for (const EditorKindInfo& kind : editorKinds)
+        addPage(kind.pageClassId, QString::fromLatin1(kind.tabTitle));
+    setGeometry(0, 0, windowWidth, windowHeight);
+    setMinimumDialogSize(windowWidth, windowHeight);
+    setDisabledFontColour(dialogGrey);
+    setDisabledTabColour(QColor(0, 0, 0));
+    // The frame was built in these colours: what remains of the two calls is the tab bar's tab
+    // background.
+    setPageColour(pageGrey, false);
+    setBGColour(dialogGrey);
+}
+
+PatchIEditorExtensions::~PatchIEditorExtensions() = default;
+
+IHostFrame* PatchIEditorExtensions::hostFrame()
+{
+    return attachedFrame;
+}
+
+HRESULT PatchIEditorExtensions::GetPrivateData(QVariant* out)
+{
+    if (!out)
+        return E_FAIL;
+    return getPrivateData(out);
+}
+
+HRESULT PatchIEditorExtensions::SetPrivateData(const QVariant* in)
+{
+    if (!in)
+        return E_FAIL;
+    return setPrivateData(in);
+}
+
+HRESULT PatchIEditorExtensions::SetHostFrame(IHostFrame* frame)
+{
+    if (frame == hostFrame())
+        return S_OK;
+    attachedFrame = frame;
+    if (IHostFrame* attached = hostFrame())
+        attached->EditorWindowAttached(this, 0);
+    return S_OK;
+}
+
+HRESULT PatchIEditorExtensions::GetAddOn(void** out)
+{
+    if (!out)
+        return E_FAIL;
+    *out = addOn;
+    return addOn ? S_OK : E_FAIL;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <patcheditor/IEditorExtensions.h>
+#include "tabcommon/CTabDialog.h"
+
+class IComponentHost;
+class IGenericEditorPluginInterface;
+class IHostFrame;
+
+// The patch editor window: a six-page tab dialog, one page per editor kind, and the
+// IEditorExtensions part that the host uses to save and restore the current tab, attach its frame
+// and reach the add-on. Neither the frame nor the add-on is reference-counted.
+class PatchIEditorExtensions : public NSTabCommon::CTabDialog, public IEditorExtensions {
+    Q_OBJECT
+    Q_INTERFACES(IEditorExtensions)
+
+public:
+    PatchIEditorExtensions(IGenericEditorPluginInterface* addOn, IComponentHost* hostServices,
+                           QWidget* parent, Qt::WindowFlags flags);
+    ~PatchIEditorExtensions() override;
+
+    virtual IHostFrame* hostFrame();
+
+    HRESULT GetPrivateData(QVariant* out) override;
+    HRESULT SetPrivateData(const QVariant* in) override;
+    HRESULT SetHostFrame(IHostFrame* frame) override;
+    HRESULT GetAddOn(void** out) override;
+
+private:
+    IHostFrame* attachedFrame = nullptr;
+    IGenericEditorPluginInterface* const addOn;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ComponentHost.h"
+#include "HostCatalogue.h"
+#include <patcheditor/IGenericEditorPluginInterface.h>
+#include <patcheditor/CAppServer.h>
+
+// The host's side of one add-on, started as a host starts it: the marshalling dispatcher, the
+// add-on from the module's factory, Initialize with the component host, the catalogue read.
+// Made and destroyed on the GUI thread, after the application object.
+class HostSession {
+public:
+    HostSession() = default;
+    HostSession(const HostSession&) = delete;
+    HostSession& operator=(const HostSession&) = delete;
+    ~HostSession();
+
+    // False when the factory gives no add-on.
+    bool start(Ardo5Factory factory);
+    // Gives the host's reference back. Returns the add-on's use count afterwards, which is 0
+    // when nobody else holds one. The windows must be gone by then.
+    int finish();
+
+    IGenericEditorPluginInterface* addOn() const { return addOn_; }
+    const ComponentHost& components() const { return components_; }
+    const HostCatalogue& catalogue() const { return catalogue_; }
+
+private:
+    CAppServer dispatcher_;
+    ComponentHost components_;
+    IGenericEditorPluginInterface* addOn_ = nullptr;
+    HostCatalogue catalogue_;
+};

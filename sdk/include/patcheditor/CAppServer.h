@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+
+#include <patcheditor/HostExport.h>
+
+// The host's application server. The one made on the GUI thread is the marshalling dispatcher:
+// TMarshallEvents posted to it run their function on that thread.
+class HOST_EXPORT CAppServer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CAppServer(QObject* parent = nullptr);
+    ~CAppServer() override;
+
+    // The dispatcher for marshalled requests: set by the first CAppServer, cleared when it dies.
+    // Set on the GUI thread before any window exists, read by every page request.
+    static QObject* s_marshallDispatcher;
+
+protected:
+    bool event(QEvent* event) override;
+};

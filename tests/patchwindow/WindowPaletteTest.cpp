@@ -1,0 +1,40 @@
+#include <QString>
+
+#include "PatchWindowFixture.h"
+#include <patcheditor/CVelmoraTabWidget.h>
+#include <patcheditor/EditorKinds.h>
+#include "tabcommon/PageStack.h"
+
+namespace {
+
+void expectSamePalette(const QWidget* built, const QWidget* stepwise)
+{
+    SCOPED_TRACE(built->objectName().toStdString());
+    EXPECT_EQ(built->palette(), stepwise->palette());
+    EXPECT_EQ(built->palette().resolveMask(), stepwise->palette().resolveMask());
+    EXPECT_EQ(built->testAttribute(Qt::WA_SetPalette), stepwise->testAttribute(Qt::WA_SetPalette));
+    EXPECT_EQ(built->autoFillBackground(), stepwise->autoFillBackground());
+}
+
+// The window is built in its final colours from the start. Every palette in it must be the one a
+// tab dialog ends with when it is given the same colours after its pages exist, as the window's
+// construction describes it, own colours and inherited ones alike.
+TEST_F(PatchWindowTest, PalettesAreThoseOfADialogColouredAfterItsPages)
+{
+    NSTabCommon::CTabDialog stepwise(editorKindCount, &host, nullptr, "Patch Editor",
+                                     Qt::WindowFlags());
+    for (const EditorKindInfo& kind : editorKinds)
+        stepwise.addPage(kind.pageClassId, QString::fromLatin1(kind.tabTitle));
+    stepwise.setPageColour(QColor(51, 51, 51), false);
+    stepwise.setBGColour(QColor(102, 102, 102));
+
+    expectSamePalette(window.get(), &stepwise);
+    expectSamePalette(window->tabBar(), stepwise.tabBar());
+    expectSamePalette(window->pages(), stepwise.pages());
+    for (int page = 0; page < editorKindCount; ++page)
+        expectSamePalette(window->pages()->widget(page), stepwise.pages()->widget(page));
+    EXPECT_EQ(window->currentPageColour(), stepwise.currentPageColour());
+    EXPECT_EQ(window->tabBar()->tabBGColour(), stepwise.tabBar()->tabBGColour());
+}
+
+} // namespace
