@@ -6,7 +6,7 @@
 #include <QKeySequence>
 #include <QString>
 
-#include <patcheditor/EditorDescriptor.h>
+#include <patcheditor/EditorDescriptorOwnership.h>
 
 namespace {
 

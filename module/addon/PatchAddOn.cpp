@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "addon/EditorCatalogue.h"
-#include <patcheditor/EditorDescriptor.h>
+#include <patcheditor/EditorDescriptorOwnership.h>
 #include "addon/Trace.h"
 #include "patchwindow/PatchIEditorExtensions.h"
 

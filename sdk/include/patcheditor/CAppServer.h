@@ -5,7 +5,9 @@
 #include <patcheditor/HostExport.h>
 
 // The host's application server. The one made on the GUI thread is the marshalling dispatcher:
-// TMarshallEvents posted to it run their function on that thread.
+// TMarshallEvents posted to it run their function on that thread. A host makes it on the GUI
+// thread, after the application object and before it opens any editor window, and keeps it until
+// every window is gone.
 class HOST_EXPORT CAppServer : public QObject {
     Q_OBJECT
 
@@ -14,7 +16,8 @@ public:
     ~CAppServer() override;
 
     // The dispatcher for marshalled requests: set by the first CAppServer, cleared when it dies.
-    // Set on the GUI thread before any window exists, read by every page request.
+    // Set on the GUI thread before any window exists, read by every page request (a request made
+    // while it is null is dropped).
     static QObject* s_marshallDispatcher;
 
 protected:

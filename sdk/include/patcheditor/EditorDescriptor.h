@@ -10,16 +10,30 @@ class QString;
 
 // The record by which an add-on describes one editor kind to the host. The host reads it in place,
 // so its layout is fixed: with 4-byte pointers it is 72 bytes at the offsets checked below; with
-// 8-byte pointers the same fields follow in the same order, each aligned to its own size. The record
-// owns the three objects it points to; any of them may be null.
+// 8-byte pointers the same fields follow in the same order, each aligned to its own size.
+//
+// Ownership: the add-on makes it (CreateEditorDescriptor) and frees it (ReleaseEditorDescriptor);
+// the host only reads it between the two and never deletes it. The record owns the toolkit objects
+// it points to (title, shortcut, menuPath), any of which may be null; host and module share one
+// toolkit, so the host reads them in place. `menuPath` names the host's menus from the top,
+// separated by "[/]" ("&Windows[/]Patch Editor[/]Input Patch"); `pageNumber` is the page the
+// kind opens. The record refers to no add-on and to no other descriptor.
 struct EditorDescriptor {
-    EditorDescriptor();
-    ~EditorDescriptor();
+    // The defaults a module starts from. The padding after pageNumber16 and the bytes of typeTag
+    // after its NUL are left as they are: they carry no meaning.
+    EditorDescriptor()
+        : reserved0(0), reserved1(0), title(nullptr), shortcut(nullptr), menuPath(nullptr),
+          groupCode(2100), itemCode(2100), revision(1), pageNumber16(0), pageNumber(0),
+          available(0), limitA(-1), limitB(-1)
+    {
+        typeTag[0] = '\0';
+    }
+    // Frees title, shortcut and menuPath in that order, nulling each field first. Defined in
+    // EditorDescriptorOwnership.h, which the module that makes descriptors includes; a host never
+    // destroys one.
+    inline ~EditorDescriptor();
     EditorDescriptor(const EditorDescriptor&) = delete;
     EditorDescriptor& operator=(const EditorDescriptor&) = delete;
-
-    // Frees title, shortcut and menuPath in that order, nulling each field first.
-    void freeOwnedObjects();
 
     Guid classId;
     std::int32_t reserved0;

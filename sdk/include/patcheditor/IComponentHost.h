@@ -5,9 +5,17 @@
 class QPoint;
 class QWidget;
 
-// The host's services object: it makes the widgets that fill editor pages. The first four slots of
-// its table belong to operations that plug-ins do not use; they are declared so that the two that
-// follow sit where the host puts them.
+// The host's component host: it makes the widgets that fill editor pages. The host implements it
+// and hands it to IGenericEditorPluginInterface::Initialize; the module never counts a reference
+// on it, so it must outlive every window. The first four slots of its table belong to operations
+// that modules do not use; they are declared so that the two that follow sit where the host puts
+// them (slots 4 and 5).
+//
+// The module calls it on the GUI thread, on a page's first visit: CreateComponent, then, on
+// success, EmbedComponent. The host may turn the event loop inside either call (for a prompt, for
+// data), and the window may be closed meanwhile: the module then touches nothing of it again and
+// deletes the content widget. A host may also throw; the module contains it and asks again on the
+// page's next visit.
 class IComponentHost {
 public:
     virtual HRESULT HostReserved1() = 0;
@@ -15,13 +23,17 @@ public:
     virtual HRESULT HostReserved3() = 0;
     virtual HRESULT HostReserved4() = 0;
 
-    // Places a widget made by CreateComponent into `page` at `position`; afterwards the widget is a
-    // child of `page`.
+    // Places a widget made by CreateComponent into the page placeholder `page` at `position`;
+    // afterwards the widget must be a child of `page`, which owns it from then on. The module then
+    // lays it out to fill the page. The result is not used.
     virtual HRESULT EmbedComponent(QWidget* widget, QWidget* page, const QPoint& position,
                                    bool visible) = 0;
 
-    // Makes a new widget of the class `classId`; `*widget` receives it (the caller sets it to null
-    // first). `flags`, `reserved1` and `reserved2` are host-defined; plug-ins pass 1, null, null.
+    // Makes a new widget of the class `classId` (a page class identifier, see EditorKinds.h);
+    // `*widget` receives it, without a parent (the caller sets it to null first). The call counts
+    // as a success only with a non-negative result and a widget; otherwise the page stays empty
+    // and is asked for again on its next visit. `flags`, `reserved1` and `reserved2` are
+    // host-defined; modules pass 1, null, null.
     virtual HRESULT CreateComponent(const Guid* classId, int flags, QWidget** widget,
                                     void* reserved1, void* reserved2) = 0;
 

@@ -7,10 +7,16 @@
 class IHostFrame;
 class QVariant;
 
-// The window's private data: what the host saves and later hands back to restore the window.
+// The window's private data: what the host saves and later hands back to restore the window. For
+// the patch editor it is the current tab's number as an integer variant.
 class IPersistPrivateData {
 public:
+    // [GUI thread] `*out` receives the window's private data. Returns S_OK, or E_FAIL for null.
     virtual HRESULT GetPrivateData(QVariant* out) = 0;
+    // [GUI thread] Restores private data taken with GetPrivateData, here or from an earlier window
+    // of the same kind: the tab it names becomes current and its page is shown, and made on its
+    // first visit, once the event loop runs. A variant that is not a number counts as 0; a number
+    // with no tab changes nothing. `*in` is left as it was. Returns S_OK, or E_FAIL for null.
     virtual HRESULT SetPrivateData(const QVariant* in) = 0;
 
 protected:
@@ -19,20 +25,29 @@ protected:
 
 class IEditorExtensionsBase : public IPersistPrivateData {
 public:
-    // Attaches the host's frame object; a frame that differs from the one held and is not null
-    // is told with EditorWindowAttached.
+    // [GUI thread] Attaches the host's frame object to the window. A frame that differs from the
+    // one held and is not null is told once, during this call, with EditorWindowAttached(window,
+    // 0); the frame replaced is not told, and neither is a frame when the window closes. The frame
+    // is not reference-counted: it must outlive the window or be replaced first. A frame that
+    // closes the window from EditorWindowAttached is allowed. Returns S_OK.
     virtual HRESULT SetHostFrame(IHostFrame* frame) = 0;
+    // [any thread] Returns E_NOTIMPL.
     virtual HRESULT UnsupportedCommand() { return E_NOTIMPL; }
 
 protected:
     ~IEditorExtensionsBase() = default;
 };
 
-// What the host reaches on an open editor window besides the add-on interface. No interface query
-// and no reference count: a pointer is valid exactly as long as its window.
+// What the host reaches on an open editor window besides the add-on interface, handed out by
+// IGenericEditorPluginInterface::GetEditorExtensions, or by qobject_cast<IEditorExtensions*> on
+// the window. No interface query and no reference count: a pointer is valid exactly as long as its
+// window, which deletes itself when closed.
 class IEditorExtensions : public IEditorExtensionsBase {
 public:
-    // `*out` receives the add-on that made the window, without a reference taken.
+    // [GUI thread] `*out` receives the add-on that made the window, as an
+    // IGenericEditorPluginInterface*, without a reference taken: do not Release it on this
+    // account. Returns S_OK; E_FAIL for a null out, or with `*out` null when the window has no
+    // add-on.
     virtual HRESULT GetAddOn(void** out) = 0;
 
 protected:

@@ -53,15 +53,18 @@ class QWidget;
     X(44) \
     X(45)
 
-// The host's frame object, attached to an editor window so that the window can reach the host's
-// frame services. The table holds 45 host operations, then EditorWindowAttached.
+// The host's frame object, attached to an editor window with IEditorExtensions::SetHostFrame so
+// that the window can reach the host's frame services. The table holds 45 host operations that
+// modules do not call, then EditorWindowAttached (slot 45). Not reference-counted.
 class IHostFrame {
 public:
 #define HOSTFRAME_DECLARE_RESERVED(n) virtual HRESULT FrameReserved##n() = 0;
     HOSTFRAME_RESERVED_OPERATIONS(HOSTFRAME_DECLARE_RESERVED)
 #undef HOSTFRAME_DECLARE_RESERVED
 
-    // Told when an editor window takes this frame; `window` is the window widget itself.
+    // [GUI thread] Told when an editor window takes this frame, during SetHostFrame; `window` is
+    // the window widget itself and `reserved` is 0. The frame may close the window here. The
+    // result is not used.
     virtual HRESULT EditorWindowAttached(QWidget* window, int reserved) = 0;
 
 protected:

@@ -6,8 +6,10 @@
 
 class QObject;
 
-// A request to run `fn(target, n)` on the GUI thread. Post it to CAppServer::s_marshallDispatcher;
-// the dispatcher calls the function once when it handles the event and leaves `target` alone.
+// A request to run `fn(target, n)` on the GUI thread. Post it to CAppServer::s_marshallDispatcher
+// with QCoreApplication::postEvent (from any thread), which owns the event from then on; the
+// dispatcher calls the function once when it handles the event and leaves `target` alone: `fn`
+// disposes of it.
 class HOST_EXPORT TMarshallEvent : public QEvent {
 public:
     using Function = void (*)(QObject*, int);
