@@ -12,7 +12,7 @@
 
 namespace bench {
 
-HRESULT PageHost::EmbedComponent(QWidget* widget, QWidget* page, const QPoint& position,
+HRESULT BenchComponentHost::EmbedComponent(QWidget* widget, QWidget* page, const QPoint& position,
                                  bool visible)
 {
     widget->setParent(page);
@@ -22,7 +22,7 @@ HRESULT PageHost::EmbedComponent(QWidget* widget, QWidget* page, const QPoint& p
     return S_OK;
 }
 
-HRESULT PageHost::CreateComponent(const Guid*, int, QWidget** widget, void*, void*)
+HRESULT BenchComponentHost::CreateComponent(const Guid*, int, QWidget** widget, void*, void*)
 {
     *widget = new QWidget;
     return S_OK;
@@ -47,7 +47,7 @@ BenchHost::BenchHost()
     if (!LoadedModule::instance().factory())
         fail(LoadedModule::instance().error().c_str());
     addOn_ = LoadedModule::instance().factory()();
-    if (!addOn_ || addOn_->Initialize(0, &pages_) != S_OK)
+    if (!addOn_ || addOn_->Initialize(0, &componentHost_) != S_OK)
         fail("the module's add-on could not be made");
 }
 

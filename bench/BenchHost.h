@@ -10,7 +10,7 @@ namespace bench {
 
 // Makes a plain widget for every page and places it as a host would. Keeps no record of what it
 // made, so long runs cost it nothing.
-class PageHost final : public ComponentHostBase {
+class BenchComponentHost final : public ComponentHostBase {
 public:
     HRESULT EmbedComponent(QWidget* widget, QWidget* page, const QPoint& position,
                            bool visible) override;
@@ -23,7 +23,7 @@ private:
     int embedded_ = 0;
 };
 
-// The host side of every benchmark: the dispatcher, the page host and the add-on of the module
+// The host side of every benchmark: the dispatcher, the component host and the add-on of the module
 // loaded with dlopen, initialised as a host initialises it. main() makes the one instance once
 // the QApplication exists.
 class BenchHost {
@@ -36,11 +36,11 @@ public:
     static BenchHost& instance();
 
     IGenericEditorPluginInterface* addOn() const { return addOn_; }
-    PageHost& pages() { return pages_; }
+    BenchComponentHost& componentHost() { return componentHost_; }
 
 private:
     CAppServer dispatcher_;
-    PageHost pages_;
+    BenchComponentHost componentHost_;
     IGenericEditorPluginInterface* addOn_ = nullptr;
 };
 

@@ -13,7 +13,7 @@
 
 #include "Anchors.h"
 #include "BenchHost.h"
-#include "EditorWindows.h"
+#include "BenchWindows.h"
 #include "Operations.h"
 
 namespace bench {
@@ -43,7 +43,7 @@ WindowHeap measureWindow()
     std::vector<long long> before;
     std::vector<long long> after;
     for (int i = 0; i < trials; ++i) {
-        const int embedded = BenchHost::instance().pages().embedded();
+        const int embedded = BenchHost::instance().componentHost().embedded();
         const long long start = heapInUse();
         QWidget* window = createEditorWindow();
         before.push_back(heapInUse() - start);

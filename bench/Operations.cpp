@@ -9,7 +9,7 @@
 
 #include "Anchors.h"
 #include "BenchHost.h"
-#include "EditorWindows.h"
+#include "BenchWindows.h"
 
 namespace bench {
 
@@ -28,7 +28,7 @@ IGenericEditorPluginInterface* addOn()
 
 int embeddedSoFar()
 {
-    return BenchHost::instance().pages().embedded();
+    return BenchHost::instance().componentHost().embedded();
 }
 
 // The window the open cases leave for their tidy step.

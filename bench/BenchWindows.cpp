@@ -1,4 +1,4 @@
-#include "EditorWindows.h"
+#include "BenchWindows.h"
 
 #include <QCoreApplication>
 
@@ -23,7 +23,7 @@ QWidget* createEditorWindow()
 
 bool showsFirstPage(QWidget* window, int embeddedBefore)
 {
-    return BenchHost::instance().pages().embedded() > embeddedBefore &&
+    return BenchHost::instance().componentHost().embedded() > embeddedBefore &&
            currentTab(window) == openPage;
 }
 
