@@ -23,11 +23,6 @@ EditorDescriptor::EditorDescriptor()
     typeTag[0] = '\0';
 }
 
-EditorDescriptor::~EditorDescriptor()
-{
-    freeOwnedObjects();
-}
-
 namespace {
 
 template <typename T>
@@ -40,7 +35,8 @@ void freeField(T*& field)
 
 } // namespace
 
-void EditorDescriptor::freeOwnedObjects()
+// Frees title, shortcut and menuPath in that order, nulling each field first.
+EditorDescriptor::~EditorDescriptor()
 {
     freeField(title);
     freeField(shortcut);

@@ -14,12 +14,10 @@ class QString;
 // owns the three objects it points to; any of them may be null.
 struct EditorDescriptor {
     EditorDescriptor();
+    // Frees title, shortcut and menuPath.
     ~EditorDescriptor();
     EditorDescriptor(const EditorDescriptor&) = delete;
     EditorDescriptor& operator=(const EditorDescriptor&) = delete;
-
-    // Frees title, shortcut and menuPath in that order, nulling each field first.
-    void freeOwnedObjects();
 
     Guid classId;
     std::int32_t reserved0;
