@@ -3,10 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include <QWidget>
 
 #include "AddOnFixture.h"
 #include "RecordingComponentHost.h"
@@ -176,18 +179,32 @@ TEST(InterfaceIdentifiers, ReadInTheRegistryForm)
 
 // Setup and the operations with fixed answers
 
-TEST_F(AddOnTest, InitializeStoresAnyHostAndAlwaysSucceeds)
+TEST_F(AddOnTest, InitializeStoresTheLastHostGivenAndAlwaysSucceeds)
 {
     RecordingComponentHost first;
     RecordingComponentHost second;
     EXPECT_EQ(addOn->Initialize(0, nullptr), S_OK);
     EXPECT_EQ(addOn->Initialize(0, &first), S_OK);
     EXPECT_EQ(addOn->Initialize(-1, &second), S_OK);
-    EXPECT_EQ(addOn->Initialize(0, nullptr), S_OK);
     // The add-on keeps the host without calling it or counting a reference.
     EXPECT_TRUE(first.calls.empty());
     EXPECT_TRUE(second.calls.empty());
     EXPECT_EQ(useCount(), 1);
+
+    // A window made now asks the stored host, the second, for its first page's content (kind 0
+    // shows page 0 during the call; with no dispatcher the window's own request is dropped).
+    HRESULT result = E_FAIL;
+    std::unique_ptr<QWidget> window(addOn->CreateEditorWindow(1, &result));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(addOn->ShowEditorPage(window.get(), 0), S_OK);
+    EXPECT_TRUE(first.calls.empty());
+    EXPECT_EQ(second.createCount(), 1);
+
+    EXPECT_EQ(addOn->Initialize(0, nullptr), S_OK);
+    std::unique_ptr<QWidget> hostless(addOn->CreateEditorWindow(1, &result));
+    ASSERT_NE(hostless, nullptr);
+    EXPECT_EQ(addOn->ShowEditorPage(hostless.get(), 0), S_OK);
+    EXPECT_EQ(second.createCount(), 1) << "a window made after Initialize(null) asked a host";
 }
 
 class FixedAnswers : public AddOnTest, public ::testing::WithParamInterface<std::intptr_t> {};
