@@ -1,10 +1,15 @@
 #include <patcheditor/CVelmoraTabWidget.h>
 
+#include <algorithm>
+
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
 
+#include "TabBarAccessible.h"
 #include "TabTitleLines.h"
 
 namespace {
@@ -21,6 +26,9 @@ constexpr int tabCornerRadius = 3;
 constexpr int titlePadding = 4;
 constexpr int titlePixelSize = 10;
 constexpr int titleMaxLines = 2;
+// The focus mark: a line around the current tab's title, this far inside the tab's edges, in the
+// title's colour.
+constexpr int focusMarkInset = 2;
 
 QColor orDefault(const QColor& colour, const QColor& fallback)
 {
@@ -37,12 +45,27 @@ QPainterPath tabShape(const QRectF& area)
     return path.simplified();
 }
 
+// A one-pixel line inside `tab`, drawn without antialiasing so that it stays crisp.
+void drawFocusMark(QPainter& painter, const QRect& tab, const QColor& colour)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(colour);
+    painter.setBrush(Qt::NoBrush);
+    // drawRect's outline is one pixel larger than the rectangle to the right and bottom.
+    painter.drawRect(
+        tab.adjusted(focusMarkInset, focusMarkInset, -focusMarkInset - 1, -focusMarkInset - 1));
+    painter.restore();
+}
+
 } // namespace
 
 CVelmoraTabWidget::CVelmoraTabWidget(QWidget* parent, const char* name) : QWidget(parent)
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
+    setFocusPolicy(Qt::StrongFocus);
+    installTabBarAccessibility();
 }
 
 CVelmoraTabWidget::~CVelmoraTabWidget() = default;
@@ -140,7 +163,24 @@ void CVelmoraTabWidget::changeTab(int n)
         return;
     current_ = n;
     update();
+    announceCurrentTab(true);
     emit tabChanged(n);
+}
+
+void CVelmoraTabWidget::announceCurrentTab(bool selectionChanged)
+{
+    if (current_ < 0 || !QAccessible::isActive())
+        return;
+    if (hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(current_);
+        QAccessible::updateAccessibility(&focus);
+    }
+    if (selectionChanged) {
+        QAccessibleEvent selection(this, QAccessible::Selection);
+        selection.setChild(current_);
+        QAccessible::updateAccessibility(&selection);
+    }
 }
 
 void CVelmoraTabWidget::setTabBGColour(QColor colour)
@@ -256,6 +296,8 @@ void CVelmoraTabWidget::paintEvent(QPaintEvent*)
         const QStringList lines =
             tabTitleLines(titles.at(n), painter.fontMetrics(), textArea.width(), titleMaxLines);
         painter.drawText(textArea, Qt::AlignCenter, lines.join(QLatin1Char('\n')));
+        if (current && hasFocus())
+            drawFocusMark(painter, body, enabledFont_);
     }
 }
 
@@ -288,4 +330,50 @@ void CVelmoraTabWidget::mousePressEvent(QMouseEvent* event)
             changeTab(n);
     }
     QWidget::mousePressEvent(event);
+}
+
+int CVelmoraTabWidget::tabForKey(int key) const
+{
+    if (tabCount_ == 0)
+        return -1;
+    switch (key) {
+    case Qt::Key_Left:
+        return std::max(current_ - 1, 0);
+    case Qt::Key_Right:
+        return std::min(current_ + 1, tabCount_ - 1);
+    case Qt::Key_Home:
+        return 0;
+    case Qt::Key_End:
+        return tabCount_ - 1;
+    default:
+        return -1;
+    }
+}
+
+void CVelmoraTabWidget::keyPressEvent(QKeyEvent* event)
+{
+    // With a modifier the key belongs to someone else: Ctrl+Left, Alt+Home and so on.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int target = plain ? tabForKey(event->key()) : -1;
+    if (target < 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // At the first or last tab the key changes nothing, and it goes no further either.
+    changeTab(target);
+    event->accept();
+}
+
+void CVelmoraTabWidget::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+    // The toolkit announces that the bar has focus; this names the tab that has it.
+    announceCurrentTab(false);
+}
+
+void CVelmoraTabWidget::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QPalette>
+#include <QTest>
 
 #include <patcheditor/CVelmoraTabWidget.h>
 
@@ -216,6 +217,41 @@ TEST_P(TabBarPainting, LongTitlesWrapOntoASecondLineShortOnesKeepOne)
         const QRect inside = bar.tabRect(n).adjusted(0, cornerRows, -2, 0);
         EXPECT_EQ(textLines(image, inside, tabColour(n)), expectedLines[n]);
     }
+}
+
+// The focus mark is a line two pixels inside the current tab, in the current title's colour.
+TEST_P(TabBarPainting, FocusMarkOutlinesTheCurrentTabOnlyWhileTheBarHasFocus)
+{
+    bar.show();
+    bar.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&bar));
+    const auto markPixels = [this](const QImage& image, int n) {
+        const QRect area = bar.tabRect(n);
+        return std::vector<std::string>{
+            colourAt(image, area.left() + 2, area.center().y()),
+            colourAt(image, area.left() + 8, area.top() + 2),
+            colourAt(image, area.right() - 4, area.center().y()),
+            colourAt(image, area.left() + 8, area.bottom() - 2),
+        };
+    };
+
+    bar.setFocus();
+    ASSERT_TRUE(bar.hasFocus());
+    QImage image = render();
+    for (int n = 0; n < tabCount; ++n) {
+        SCOPED_TRACE(testing::Message() << "tab " << n);
+        const QColor expected = n == currentTab ? GetParam().enabledFont : tabColour(n);
+        EXPECT_EQ(markPixels(image, n), std::vector<std::string>(4, hex(expected)));
+    }
+    // Just outside the line and just inside it, the tab keeps its own colour.
+    const QRect area = bar.tabRect(currentTab);
+    EXPECT_EQ(colourAt(image, area.left() + 1, area.center().y()), hex(tabColour(currentTab)));
+    EXPECT_EQ(colourAt(image, area.left() + 3, area.center().y()), hex(tabColour(currentTab)));
+
+    bar.clearFocus();
+    image = render();
+    EXPECT_EQ(markPixels(image, currentTab),
+              std::vector<std::string>(4, hex(tabColour(currentTab))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, TabBarPainting, ::testing::ValuesIn(looks),

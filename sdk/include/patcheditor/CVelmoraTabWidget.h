@@ -7,8 +7,10 @@
 #include <patcheditor/HostExport.h>
 
 // The host's tab bar. It shows one tab per title of its ";"-separated title string; tab k is
-// number k. A tab becomes current through changeTab or a mouse click, and every change of the
-// current tab is announced with tabChanged(k). A widget placed as the tab bar's child below the
+// number k. A tab becomes current through changeTab, a mouse click, the keys Left, Right, Home and
+// End while the bar has focus, or the press action of the tab's accessible interface; every change
+// of the current tab is announced with tabChanged(k). The bar takes focus by Tab and by click, and
+// marks the current tab while it has focus. A widget placed as the tab bar's child below the
 // tabs (the widget stack) follows the bar's size when the stack anchor is on, keeping the stack
 // margins to the bar's right and bottom edges. With the anchor on, the bar draws a panel under the
 // tabs that reaches to its right and bottom edges, less the anchor margins.
@@ -61,10 +63,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     int tabAt(const QPoint& position) const;
     void followWidgetStack();
+    // The tab that `key` leads to from the current one, or -1 for a key the bar does not handle.
+    int tabForKey(int key) const;
+    // Tells assistive technology which tab is current, and that it has focus when the bar has.
+    void announceCurrentTab(bool selectionChanged);
 
     QString titleString_;
     int tabCount_ = 0;

@@ -1,0 +1,117 @@
+// The tab bar by keyboard: it takes focus by Tab and by click, and while it has focus Left, Right,
+// Home and End change the tab as a click does, announced with tabChanged(int).
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <patcheditor/CVelmoraTabWidget.h>
+
+namespace {
+
+// A bar after a line edit in one window, as a host lays them out.
+class TabWidgetKeyboard : public ::testing::Test {
+protected:
+    TabWidgetKeyboard()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(edit);
+        layout->addWidget(bar);
+        bar->setTabWidth(116);
+        bar->setTitleString(QStringLiteral("INPUT PATCH;OUTPUT PATCH;INPUT INSERT PATCH"));
+        bar->setMinimumSize(500, 200);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QWidget window;
+    QLineEdit* edit = new QLineEdit(&window);
+    CVelmoraTabWidget* bar = new CVelmoraTabWidget(&window);
+    QSignalSpy changes{bar, &CVelmoraTabWidget::tabChanged};
+};
+
+TEST_F(TabWidgetKeyboard, TabAndClickGiveTheBarFocusShiftTabTakesItBack)
+{
+    EXPECT_EQ(bar->focusPolicy(), Qt::StrongFocus);
+    edit->setFocus();
+
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_TRUE(bar->hasFocus());
+    QTest::keyClick(bar, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(edit->hasFocus());
+
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(0).center());
+    EXPECT_TRUE(bar->hasFocus());
+    EXPECT_EQ(changes.count(), 0);
+}
+
+TEST_F(TabWidgetKeyboard, ArrowsHomeAndEndChangeTheTabAndStopAtTheEnds)
+{
+    const struct {
+        int from;
+        Qt::Key key;
+        int current;
+    } cases[] = {
+        {0, Qt::Key_Right, 1}, {1, Qt::Key_Right, 2}, {2, Qt::Key_Right, 2}, {2, Qt::Key_Left, 1},
+        {1, Qt::Key_Left, 0},  {0, Qt::Key_Left, 0},  {1, Qt::Key_Home, 0},  {0, Qt::Key_Home, 0},
+        {0, Qt::Key_End, 2},   {2, Qt::Key_End, 2},
+    };
+    bar->setFocus();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.from << ", key " << QTest::toString(c.key));
+        bar->changeTab(c.from);
+        changes.clear();
+
+        QTest::keyClick(bar, c.key);
+
+        EXPECT_EQ(bar->tabId(), c.current);
+        ASSERT_EQ(changes.count(), c.current != c.from ? 1 : 0);
+        if (c.current != c.from) {
+            EXPECT_EQ(changes.at(0).at(0).toInt(), c.current);
+        }
+    }
+}
+
+// Keys with modifiers, and keys the bar has no use for, go on to the bar's parent.
+TEST_F(TabWidgetKeyboard, OtherKeysAndModifiedArrowsChangeNothingAndGoToTheParent)
+{
+    bar->setFocus();
+    bar->changeTab(1);
+    changes.clear();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {Qt::Key_Right, Qt::ControlModifier}, {Qt::Key_Left, Qt::AltModifier},
+        {Qt::Key_End, Qt::ShiftModifier},     {Qt::Key_Up, Qt::NoModifier},
+        {Qt::Key_A, Qt::NoModifier},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(QTest::toString(k.key));
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+        QCoreApplication::sendEvent(bar, &press);
+        EXPECT_FALSE(press.isAccepted());
+        EXPECT_EQ(bar->tabId(), 1);
+    }
+    EXPECT_EQ(changes.count(), 0);
+
+    QKeyEvent handled(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &handled);
+    EXPECT_TRUE(handled.isAccepted());
+    EXPECT_EQ(bar->tabId(), 0);
+}
+
+TEST_F(TabWidgetKeyboard, KeysOnABarWithoutTabsChangeNothing)
+{
+    bar->setTitleString(QString());
+    bar->setFocus();
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Home, Qt::Key_End})
+        QTest::keyClick(bar, key);
+    EXPECT_EQ(bar->tabId(), -1);
+    EXPECT_EQ(changes.count(), 0);
+}
+
+} // namespace
