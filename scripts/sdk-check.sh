@@ -20,7 +20,7 @@ prefix="$work/prefix"
 # user's saved windows.
 export QT_QPA_PLATFORM=offscreen
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 step() { echo "--- sdk-check: $*"; }
 fail() {
@@ -45,7 +45,7 @@ expect() { grep -qF -- "$1" "$work/out" || fail "expected \"$1\" in the output a
 
 echo "=== sdk-check: install $build and build the examples against it alone"
 step "install to $prefix"
-cmake --install "$build" --prefix "$prefix" >/dev/null
+run cmake --install "$build" --prefix "$prefix"
 (cd "$prefix" && find . -type f | sort)
 for file in include/patcheditor/IGenericEditorPluginInterface.h include/patcheditor/CAppServer.h \
   lib/libpatcheditor.so lib/libhostwidgets.so lib/libappserver.so bin/patchhost \
@@ -56,9 +56,10 @@ for file in include/patcheditor/IGenericEditorPluginInterface.h include/patchedi
 done
 
 step "no installed text file names the source or build tree"
-if grep -rIlF -e "$root" -e "$build" "$prefix"; then
-  fail "the files above name $root or $build"
-fi
+# grep's status 1 is "no line matched"; 0 lists the files that name the tree, 2 is an error.
+status=0
+grep -rIlF -e "$root" -e "$build" "$prefix" || status=$?
+[ "$status" -eq 1 ] || fail "the files above name $root or $build (grep status $status)"
 
 step "every run path of the installed programs and libraries is \$ORIGIN-relative"
 for binary in "$prefix"/bin/* "$prefix"/lib/*.so; do
@@ -67,6 +68,7 @@ for binary in "$prefix"/bin/* "$prefix"/lib/*.so; do
   echo "${binary#"$prefix"/}: $paths"
   IFS=: read -ra entries <<<"$paths"
   for entry in "${entries[@]}"; do
+    # shellcheck disable=SC2016 # $ORIGIN is meant literally
     case "$entry" in
     '$ORIGIN' | '$ORIGIN/'*) ;;
     *) fail "$binary has the run path entry $entry" ;;
