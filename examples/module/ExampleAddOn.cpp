@@ -21,8 +21,9 @@ EditorDescriptor* makeDescriptor() noexcept
         return nullptr;
     descriptor->classId = ExampleEditorClassId;
     std::memcpy(descriptor->typeTag, exampleTypeTag, sizeof exampleTypeTag);
-    descriptor->pageNumber16 = 0;
-    descriptor->pageNumber = 0;
+    // The page this kind opens: kind - 1, given in both fields.
+    descriptor->pageNumber16 = exampleEditorKind - 1;
+    descriptor->pageNumber = exampleEditorKind - 1;
     descriptor->available = 1;
     // The strings are optional (a host copes with null ones), so a failed allocation leaves the
     // field null rather than failing the whole record. "[/]" separates the levels of a menu path.

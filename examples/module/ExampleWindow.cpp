@@ -28,7 +28,7 @@ public:
 };
 
 // Called by the host's dispatcher, on the GUI thread, with what the TMarshallEvent carried. The
-// dispatcher leaves the request object to us. Nothing may be thrown back into the host.
+// dispatcher leaves the request object to us; showPageNow lets nothing escape into the host.
 void deliverPageRequest(QObject* target, int page)
 {
     auto* request = dynamic_cast<PageRequest*>(target);
