@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds, and runs every test: the debug build, the address and
 # undefined-behaviour sanitizer build, and the thread-sanitizer build's threaded tests. The layout
-# check for 4-byte pointers and the export check run as tests of the debug build.
+# check for 4-byte pointers and the export check run as tests of the debug build; the SDK check
+# installs the debug build and builds and runs the examples against it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +14,7 @@ for preset in default asan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
+scripts/sdk-check.sh build/default
 # The thread-sanitizer run needs only the programs whose tests are labelled "threads".
 echo "=== tsan: configure and build the threaded tests"
 cmake --preset tsan >/dev/null
