@@ -14,10 +14,8 @@
 #include <QString>
 #include <QWidget>
 
-#include <patcheditor/CAppServer.h>
-#include <patcheditor/EditorDescriptor.h>
-#include <patcheditor/IEditorExtensions.h>
-#include <patcheditor/IGenericEditorPluginInterface.h>
+// The whole contract in one include.
+#include <patcheditor/sdk.h>
 
 #include "LabelComponentHost.h"
 

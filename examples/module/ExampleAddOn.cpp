@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include <patcheditor/EditorDescriptor.h>
+#include <patcheditor/EditorDescriptorOwnership.h>
 
 #include "ExampleIds.h"
 #include "ExampleWindow.h"
