@@ -6,6 +6,7 @@
 # FUZZ_BUILD_DIR chooses the build directory (default build/fuzz).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 
 seconds=${1:-60}
 build=${FUZZ_BUILD_DIR:-build/fuzz}
@@ -18,7 +19,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" \
   -DPATCHEDITOR_BUILD_FUZZERS=ON -DPATCHEDITOR_BUILD_TESTS=OFF -DPATCHEDITOR_BUILD_BENCHMARKS=OFF \
   >/dev/null
-cmake --build "$build" --target patcheditor_fuzzer -j "$(nproc)"
+cmake --build "$build" --target patcheditor_fuzzer -j "$jobs"
 
 mkdir -p "$build/corpus" "$build/artifacts"
 log="$build/fuzz.log"

@@ -2,11 +2,12 @@
 # Sets up a fresh Debian 12 machine, builds, and runs every test: the debug build, the address and
 # undefined-behaviour sanitizer build, and the thread-sanitizer build's threaded tests. The layout
 # check for 4-byte pointers and the export check run as tests of the debug build.
+# JOBS sets the parallelism of the builds and the test runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 
 scripts/setup.sh
-jobs=$(nproc)
 
 for preset in default asan; do
   echo "=== $preset: configure and build"
