@@ -33,6 +33,25 @@ int settleTimeoutMs()
     return isNumber && fromEnvironment > 0 ? fromEnvironment : 30000;
 }
 
+// Chooses the platform before the application object exists: offscreen for the modes that need
+// no display, unless -platform or QT_QPA_PLATFORM names one. Returns, with advice, why the main
+// window could not open, or empty. Then too the platform is offscreen (unless -platform names
+// one), so that the arguments and the module are checked first and each mistake is reported as
+// itself; the display is reported last.
+QString choosePlatform(const Options& options)
+{
+    const bool platformChosen =
+        !options.platform.isEmpty() || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (!platformChosen && (options.headless() || options.informationOnly))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString problem = displayProblem(options.platform, options.display);
+    if (problem.isEmpty())
+        return {};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return problem + QStringLiteral("; the main window needs a display (without one, use --list, "
+                                    "--open KIND --screenshot FILE, or -platform offscreen)");
+}
+
 // Opens the saved windows, then carries out each --open choice after the one before.
 bool openStartWindows(EditorWindows& windows, const HostCatalogue& catalogue,
                       const std::vector<SavedWindow>& saved, const std::vector<int>& choices)
@@ -86,22 +105,11 @@ int main(int argc, char** argv)
         return exitUsage;
     }
 
-    const bool platformChosen =
-        !options.platform.isEmpty() || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    if (!platformChosen && (options.headless() || options.informationOnly))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Without a usable display, the arguments and the module are still checked on the offscreen
-    // platform, so that each mistake is reported as itself; the display is reported last.
-    QString displayAdvice = displayProblem(options.platform, options.display);
-    if (!displayAdvice.isEmpty()) {
-        displayAdvice += QStringLiteral("; the main window needs a display (without one, use "
-                                        "--list, --open KIND --screenshot FILE, or -platform "
-                                        "offscreen)");
-        if (!options.platform.isEmpty()) {
-            reportError(displayAdvice);
-            return exitUsage;
-        }
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString displayAdvice = choosePlatform(options);
+    // Qt's -platform cannot be overridden: its display problem ends the run at once.
+    if (!displayAdvice.isEmpty() && !options.platform.isEmpty()) {
+        reportError(displayAdvice);
+        return exitUsage;
     }
     if (options.trace)
         enableCallTrace();
