@@ -14,17 +14,28 @@ const QString helpAllName = QStringLiteral("help-all");
 const QString platformName = QStringLiteral("platform");
 const QString displayName = QStringLiteral("display");
 
-// Qt's standard options, read by QGuiApplication, QApplication and the X11 platform plugin. They
-// are declared so that the parser accepts them; Qt itself acts on them.
-const char* const qtOptionsWithValue[] = {"platform",      "platformpluginpath",
-                                          "platformtheme", "plugin",
-                                          "qmljsdebugger", "qwindowgeometry",
-                                          "qwindowicon",   "qwindowtitle",
-                                          "session",       "style",
-                                          "stylesheet",    "display",
-                                          "name",          "visual",
-                                          "geometry",      "title",
-                                          "icon"};
+// Qt's standard options, read by QGuiApplication and QApplication, then by the X11 platform
+// plugin. They are declared so that the parser accepts them; Qt itself acts on them.
+const char* const qtOptionsWithValue[] = {
+    "platform",
+    "platformpluginpath",
+    "platformtheme",
+    "plugin",
+    "qmljsdebugger",
+    "qwindowgeometry",
+    "qwindowicon",
+    "qwindowtitle",
+    "session",
+    "style",
+    "stylesheet",
+    // X11
+    "display",
+    "name",
+    "visual",
+    "geometry",
+    "title",
+    "icon",
+};
 const char* const qtFlags[] = {"reverse", "widgetcount", "nograb", "dograb"};
 
 const QString description = QStringLiteral(
