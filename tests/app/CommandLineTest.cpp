@@ -2,6 +2,7 @@
 // options accepted, and every mistake refused with one line and exit status 1.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -10,8 +11,16 @@
 
 namespace {
 
-// A display number that no X server here serves.
-const QString staleDisplay = QStringLiteral(":97");
+// A display number that no X server here serves: no socket of its own in /tmp/.X11-unix.
+QString unservedDisplay()
+{
+    int number = 97;
+    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+        ++number;
+    return QStringLiteral(":%1").arg(number);
+}
+
+const QString staleDisplay = unservedDisplay();
 
 // patchhost's environment with the platform left to patchhost and the display given (none when
 // empty), as in a terminal.
