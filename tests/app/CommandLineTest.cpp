@@ -2,6 +2,7 @@
 // options accepted, and every mistake refused with one line and exit status 1.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -54,9 +55,12 @@ class PatchHostRefusal : public ::testing::TestWithParam<Refusal> {};
 TEST_P(PatchHostRefusal, SaysWhyInOneLineAndExitsWith1)
 {
     const Refusal& refusal = GetParam();
+    // Run in an empty folder, which must stay empty: the files named are relative.
     QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     const PatchHostRun run = runPatchHost(refusal.arguments, withDisplay(refusal.display));
+    QDir::setCurrent(previous);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
