@@ -1,83 +1,45 @@
 #include "CommandLine.h"
 
+#include <QCoreApplication>
+
 namespace {
 
-// "--name VALUE" or "--name=VALUE"; advances `i` past what it used.
-bool takeValue(const QStringList& arguments, qsizetype* i, const QString& name, QString* value,
-               QString* error)
-{
-    const QString& argument = arguments.at(*i);
-    if (argument.startsWith(name + QLatin1Char('='))) {
-        *value = argument.mid(name.size() + 1);
-    } else if (*i + 1 < arguments.size()) {
-        *value = arguments.at(++*i);
-    } else {
-        *error = QStringLiteral("%1 needs a value").arg(name);
-        return false;
-    }
-    if (value->isEmpty()) {
-        *error = QStringLiteral("%1 needs a value").arg(name);
-        return false;
-    }
-    return true;
-}
+const QString listName = QStringLiteral("list");
+const QString openName = QStringLiteral("open");
+const QString screenshotName = QStringLiteral("screenshot");
+const QString settingsName = QStringLiteral("settings");
+const QString moduleName = QStringLiteral("module");
+const QString traceName = QStringLiteral("trace");
+const QString helpAllName = QStringLiteral("help-all");
+const QString platformName = QStringLiteral("platform");
+const QString displayName = QStringLiteral("display");
 
-bool isOption(const QString& argument, const QString& name)
-{
-    return argument == name || argument.startsWith(name + QLatin1Char('='));
-}
+// Qt's standard options, read by QGuiApplication and QApplication, then by the X11 platform
+// plugin. They are declared so that the parser accepts them; Qt itself acts on them.
+const char* const qtOptionsWithValue[] = {
+    "platform",
+    "platformpluginpath",
+    "platformtheme",
+    "plugin",
+    "qmljsdebugger",
+    "qwindowgeometry",
+    "qwindowicon",
+    "qwindowtitle",
+    "session",
+    "style",
+    "stylesheet",
+    // X11
+    "display",
+    "name",
+    "visual",
+    "geometry",
+    "title",
+    "icon",
+};
+const char* const qtFlags[] = {"reverse", "widgetcount", "nograb", "dograb"};
 
-} // namespace
-
-bool parseCommandLine(const QStringList& arguments, Options* options, QString* error)
-{
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        QString value;
-        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
-            options->help = true;
-        } else if (argument == QLatin1String("--list")) {
-            options->list = true;
-        } else if (argument == QLatin1String("--trace")) {
-            options->trace = true;
-        } else if (isOption(argument, QStringLiteral("--open"))) {
-            if (!takeValue(arguments, &i, QStringLiteral("--open"), &value, error))
-                return false;
-            bool isNumber = false;
-            const int kind = value.toInt(&isNumber);
-            if (!isNumber) {
-                *error =
-                    QStringLiteral("--open needs an editor kind number, not \"%1\"").arg(value);
-                return false;
-            }
-            options->open.push_back(kind);
-        } else if (isOption(argument, QStringLiteral("--screenshot"))) {
-            if (!takeValue(arguments, &i, QStringLiteral("--screenshot"), &options->screenshotPath,
-                           error))
-                return false;
-        } else if (isOption(argument, QStringLiteral("--settings"))) {
-            if (!takeValue(arguments, &i, QStringLiteral("--settings"), &options->settingsPath,
-                           error))
-                return false;
-        } else if (isOption(argument, QStringLiteral("--module"))) {
-            if (!takeValue(arguments, &i, QStringLiteral("--module"), &options->modulePath, error))
-                return false;
-        } else {
-            *error = QStringLiteral("unknown argument \"%1\" (see --help)").arg(argument);
-            return false;
-        }
-    }
-    if (options->list && !options->screenshotPath.isEmpty()) {
-        *error = QStringLiteral("--list and --screenshot do not go together");
-        return false;
-    }
-    return true;
-}
-
-QString helpText()
-{
-    return QStringLiteral(R"(Usage: patchhost [OPTION]...
-The demo host of the patch editor add-on: it loads libpatcheditor.so, offers its six
+const QString description = QStringLiteral(
+    R"(The demo host of the patch editor add-on: it loads libpatcheditor.so, offers its six
 editors in a Windows menu and opens the patch editor window.
 
 With no option it opens the main window (a display is needed). Choose an editor under
@@ -85,37 +47,144 @@ Windows > Patch Editor, or press Ctrl+5 for Input Patch: the first choice opens 
 editor window at that editor's page, later choices turn the open window to theirs.
 The windows open at exit, with the page each shows, are opened again on the next start.
 
-Options:
-  --list               Print the module's editor catalogue as a table (kind, title,
-                       menu path, shortcut, item code, page number) and exit.
-  --open KIND          Choose editor KIND (1-6: Input Patch, Output Patch, Input Insert
-                       Patch, Output Insert Patch, Direct Out Patch, Patch List) at start,
-                       as the menu does. Give it again to turn the window to another kind;
-                       each choice is carried out before the next.
-  --screenshot FILE    Save a PNG of the current editor window, once its page's content is
-                       made and shown, then exit. The window comes from --open, or else
-                       from the saved windows.
-  --settings FILE      Keep the open windows in FILE (INI format) instead of
-                       patchhost/patchhost.ini in the user's config folder (~/.config).
-                       A damaged or foreign file is ignored with a warning and left
-                       unchanged.
-  --module PATH        Load the add-on from PATH instead of ../lib/libpatcheditor.so
-                       beside the program.
-  --trace              Print each call the host makes into the add-on, with its result.
-  -h, --help           Print this help and exit.
-
 --list and --screenshot need no display: they run on Qt's offscreen platform unless
-QT_QPA_PLATFORM names another.
+-platform or QT_QPA_PLATFORM names another. Options take their value after a space or
+an equals sign (--open=4).
 
 Examples:
   patchhost --list
   patchhost --open 4 --screenshot output-insert.png
   patchhost --settings s.ini --open 2 --open 5 --screenshot a.png
       opens Output Patch, turns it to DIRECT OUT PATCH, saves that window to s.ini;
-  patchhost --settings s.ini --screenshot b.png
+  patchhost --settings s.ini --screenshot b.jpg
       then opens it again at DIRECT OUT PATCH.
 
-Exit status: 0 done; 1 wrong arguments, no display, or no screenshot made;
-2 the module could not be loaded or made no add-on.
-)");
+Exit status: 0 done; 1 wrong arguments, no usable display, or no screenshot made;
+2 the module could not be loaded or made no add-on.)");
+
+// Options that --list, which only prints the catalogue, cannot serve.
+const QString* const notWithList[] = {&openName, &screenshotName, &settingsName};
+
+bool kindsFrom(const QStringList& values, std::vector<int>* kinds, QString* error)
+{
+    for (const QString& value : values) {
+        bool isNumber = false;
+        const int kind = value.toInt(&isNumber);
+        if (!isNumber) {
+            *error = QStringLiteral("--open needs an editor kind number, not \"%1\"").arg(value);
+            return false;
+        }
+        kinds->push_back(kind);
+    }
+    return true;
+}
+
+} // namespace
+
+CommandLine::CommandLine()
+{
+    // "-platform" and "-reverse" are Qt's spelling; ours read the same with one dash or two.
+    parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser_.setApplicationDescription(description);
+    parser_.addHelpOption();
+    parser_.addVersionOption();
+    parser_.addOptions({
+        {listName,
+         QStringLiteral("Print the module's editor catalogue as a table (kind, title, menu "
+                        "path, shortcut, item code, page number) and exit.")},
+        {openName,
+         QStringLiteral("Choose editor KIND (1-6: Input Patch, Output Patch, Input Insert Patch, "
+                        "Output Insert Patch, Direct Out Patch, Patch List) at start, as the "
+                        "menu does. Give it again to turn the window to another kind; each "
+                        "choice is carried out before the next."),
+         QStringLiteral("KIND")},
+        {screenshotName,
+         QStringLiteral("Save the current editor window, once its page's content is made and "
+                        "shown, then exit. The suffix names the format (png, jpg, bmp, ...). "
+                        "The window comes from --open, or else from the saved windows."),
+         QStringLiteral("FILE")},
+        {settingsName,
+         QStringLiteral("Keep the open windows in FILE (INI format) instead of "
+                        "patchhost/patchhost.ini in the user's config folder (~/.config). A "
+                        "damaged window entry is dropped with a warning; a file that is not "
+                        "patchhost's is ignored with a warning and left unchanged."),
+         QStringLiteral("FILE")},
+        {moduleName,
+         QStringLiteral("Load the add-on from PATH instead of ../lib/libpatcheditor.so beside "
+                        "the program."),
+         QStringLiteral("PATH")},
+        {traceName,
+         QStringLiteral("Print each call the host makes into the add-on, with its result, and "
+                        "the add-on's own trace (logging categories patchhost.calls and "
+                        "patcheditor.*).")},
+    });
+    for (const char* name : qtOptionsWithValue) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setValueName(QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser_.addOption(option);
+    }
+    for (const char* name : qtFlags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser_.addOption(option);
+    }
+}
+
+bool CommandLine::parse(const QStringList& arguments, Options* options, QString* error)
+{
+    if (!parser_.parse(arguments)) {
+        *error = parser_.errorText() + QStringLiteral(" See --help.");
+        return false;
+    }
+    if (!parser_.positionalArguments().isEmpty()) {
+        *error = QStringLiteral("unexpected argument \"%1\": patchhost takes options only (see "
+                                "--help)")
+                     .arg(parser_.positionalArguments().first());
+        return false;
+    }
+    options->informationOnly = parser_.isSet(QStringLiteral("help")) ||
+                               parser_.isSet(helpAllName) ||
+                               parser_.isSet(QStringLiteral("version"));
+    if (options->informationOnly)
+        return true;
+
+    for (const QString& name : {screenshotName, settingsName, moduleName}) {
+        const QStringList values = parser_.values(name);
+        if (values.size() > 1) {
+            *error = QStringLiteral("--%1 is given %2 times; it takes one value")
+                         .arg(name)
+                         .arg(values.size());
+            return false;
+        }
+        if (values.size() == 1 && values.first().isEmpty()) {
+            *error = QStringLiteral("--%1 needs a value").arg(name);
+            return false;
+        }
+    }
+    if (!kindsFrom(parser_.values(openName), &options->open, error))
+        return false;
+    options->list = parser_.isSet(listName);
+    if (options->list) {
+        for (const QString* name : notWithList) {
+            if (parser_.isSet(*name)) {
+                *error = QStringLiteral("--list and --%1 do not go together: --list only prints "
+                                        "the catalogue")
+                             .arg(*name);
+                return false;
+            }
+        }
+    }
+    options->trace = parser_.isSet(traceName);
+    options->screenshotPath = parser_.value(screenshotName);
+    options->settingsPath = parser_.value(settingsName);
+    options->modulePath = parser_.value(moduleName);
+    options->platform = parser_.value(platformName);
+    options->display = parser_.value(displayName);
+    return true;
+}
+
+void CommandLine::showInformation(const QCoreApplication& application)
+{
+    parser_.process(application);
 }

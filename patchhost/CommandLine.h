@@ -2,12 +2,14 @@
 
 #include <vector>
 
+#include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
 
+class QCoreApplication;
+
 // What patchhost was asked to do.
 struct Options {
-    bool help = false;
     bool list = false;
     bool trace = false;
     QString modulePath;
@@ -15,13 +17,29 @@ struct Options {
     // Editor kinds in the order given: the first opens a window, each later one turns it.
     std::vector<int> open;
     QString screenshotPath;
+    // --help, --help-all or --version: Qt's parser prints the text, nothing else runs.
+    bool informationOnly = false;
+    // Qt's own -platform and -display, as given; empty when not given.
+    QString platform;
+    QString display;
 
     // --list and --screenshot run without a user and need no display.
     bool headless() const { return list || !screenshotPath.isEmpty(); }
 };
 
-// Parses the arguments after the program name. On a mistake returns false with `error` set to
-// a one-line explanation.
-bool parseCommandLine(const QStringList& arguments, Options* options, QString* error);
+// patchhost's options on Qt's parser. Qt's standard options (-platform, -reverse, -style, ...)
+// are accepted and left to the application object, which takes them out of argv.
+class CommandLine {
+public:
+    CommandLine();
 
-QString helpText();
+    // Parses `arguments`, the program's name first. On a mistake returns false with `error`
+    // set to one line that names it.
+    bool parse(const QStringList& arguments, Options* options, QString* error);
+    // Prints what --help, --help-all or --version asked for and ends the process with status 0.
+    // Needs the application object.
+    void showInformation(const QCoreApplication& application);
+
+private:
+    QCommandLineParser parser_;
+};

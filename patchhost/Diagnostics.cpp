@@ -8,7 +8,8 @@ Q_LOGGING_CATEGORY(hostCalls, "patchhost.calls", QtWarningMsg)
 
 void enableCallTrace()
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("patchhost.calls.info=true"));
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("patchhost.calls.info=true\npatcheditor.*.debug=true"));
 }
 
 void reportError(const QString& text)

@@ -3,7 +3,8 @@
 #include <QLoggingCategory>
 #include <QString>
 
-// The host's calls into the module and what they answered; off unless --trace turns it on.
+// The host's calls into the module and what they answered; off unless --trace turns it on,
+// together with the module's own trace (patcheditor.*).
 Q_DECLARE_LOGGING_CATEGORY(hostCalls)
 void enableCallTrace();
 

@@ -51,14 +51,20 @@ QWidget* EditorWindows::open(int kind)
                           .arg(resultName(result)));
         return nullptr;
     }
-    if (IEditorExtensions* extensions = extensionsOf(window)) {
+    // The interface lives as long as its window: asked for once.
+    result = E_FAIL;
+    IEditorExtensions* extensions = addOn_->GetEditorExtensions(window, &result);
+    qCInfo(hostCalls).nospace().noquote()
+        << "GetEditorExtensions(window) -> " << (extensions ? "extensions" : "null") << ", "
+        << resultName(result);
+    if (extensions) {
         const HRESULT attached = extensions->SetHostFrame(frame_);
         qCInfo(hostCalls).noquote() << "SetHostFrame ->" << resultName(attached);
     }
     open_.erase(std::remove_if(open_.begin(), open_.end(),
                                [](const OpenWindow& open) { return open.window.isNull(); }),
                 open_.end());
-    open_.push_back({window, kind});
+    open_.push_back({window, kind, extensions});
     window->show();
     return window;
 }
@@ -87,7 +93,7 @@ void EditorWindows::restore(const std::vector<SavedWindow>& windows)
     }
 }
 
-bool EditorWindows::settle(QWidget* window, int tab, int timeoutMs)
+bool EditorWindows::settle(QWidget* window, int tab)
 {
     QPointer<QWidget> watched(window);
     QEventLoop loop;
@@ -96,7 +102,7 @@ bool EditorWindows::settle(QWidget* window, int tab, int timeoutMs)
         if (!watched || showsPage(watched, tab))
             loop.quit();
     });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(settleTimeoutMs_, &loop, &QEventLoop::quit);
     if (!showsPage(watched, tab)) {
         poll.start(5);
         loop.exec();
@@ -122,28 +128,30 @@ QWidget* EditorWindows::current() const
 
 int EditorWindows::currentTab(QWidget* window) const
 {
-    IEditorExtensions* extensions = extensionsOf(window);
     QVariant data;
-    if (!extensions || FAILED(extensions->GetPrivateData(&data)))
-        return -1;
-    return data.toInt();
+    return SUCCEEDED(privateDataOf(window, &data)) ? data.toInt() : -1;
 }
 
 std::vector<SavedWindow> EditorWindows::snapshot(const QWidget* closing) const
 {
     std::vector<SavedWindow> windows;
     for (const OpenWindow& open : open_) {
-        if (!open.window || open.window == closing)
-            continue;
-        IEditorExtensions* extensions = extensionsOf(open.window);
         QVariant data;
-        const HRESULT result = extensions ? extensions->GetPrivateData(&data) : E_FAIL;
-        qCInfo(hostCalls).nospace().noquote()
-            << "GetPrivateData -> " << data.toInt() << ", " << resultName(result);
-        if (SUCCEEDED(result))
+        if (open.window && open.window != closing && SUCCEEDED(privateDataOf(open.window, &data)))
             windows.push_back({open.kind, data});
     }
     return windows;
+}
+
+HRESULT EditorWindows::privateDataOf(const QWidget* window, QVariant* data) const
+{
+    IEditorExtensions* extensions = extensionsOf(window);
+    if (!extensions)
+        return E_FAIL;
+    const HRESULT result = extensions->GetPrivateData(data);
+    qCInfo(hostCalls).nospace().noquote()
+        << "GetPrivateData -> " << data->toInt() << ", " << resultName(result);
+    return result;
 }
 
 void EditorWindows::closeAll()
@@ -183,13 +191,16 @@ bool EditorWindows::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-IEditorExtensions* EditorWindows::extensionsOf(QWidget* window) const
+IEditorExtensions* EditorWindows::extensionsOf(const QWidget* window) const
 {
-    HRESULT result = E_FAIL;
-    return window ? addOn_->GetEditorExtensions(window, &result) : nullptr;
+    auto found = std::find_if(open_.begin(), open_.end(), [window](const OpenWindow& open) {
+        return window && open.window == window;
+    });
+    return found == open_.end() ? nullptr : found->extensions;
 }
 
 bool EditorWindows::showsPage(QWidget* window, int tab) const
 {
-    return window && currentTab(window) == tab && components_.showsContentIn(window);
+    // The host's own check first: while the page has no content, the add-on is not asked.
+    return window && components_.showsContentIn(window) && currentTab(window) == tab;
 }

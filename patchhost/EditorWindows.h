@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "SettingsStore.h"
+#include <patcheditor/ComBase.h>
 
 class ComponentHost;
 class HostCatalogue;
@@ -30,8 +31,11 @@ public:
     // Opens each saved window again and gives it back its private data, one after the other.
     void restore(const std::vector<SavedWindow>& windows);
     // Runs the event loop until `window` shows page `tab` with its content and the requests
-    // that led there have been carried out. False when that does not happen within `timeoutMs`.
-    bool settle(QWidget* window, int tab, int timeoutMs = 30000);
+    // that led there have been carried out. False when that does not happen within the settle
+    // timeout.
+    bool settle(QWidget* window, int tab);
+    // 30 s unless set.
+    void setSettleTimeout(int milliseconds) { settleTimeoutMs_ = milliseconds; }
 
     // The window last opened or activated, or null.
     QWidget* current() const;
@@ -56,10 +60,14 @@ private:
     struct OpenWindow {
         QPointer<QWidget> window;
         int kind;
+        // The window's interface, from GetEditorExtensions; null when the add-on gave none.
+        IEditorExtensions* extensions;
     };
 
     QWidget* open(int kind);
-    IEditorExtensions* extensionsOf(QWidget* window) const;
+    IEditorExtensions* extensionsOf(const QWidget* window) const;
+    // GetPrivateData of an open window's interface; E_FAIL when it has none.
+    HRESULT privateDataOf(const QWidget* window, QVariant* data) const;
     bool showsPage(QWidget* window, int tab) const;
 
     IGenericEditorPluginInterface* addOn_;
@@ -68,4 +76,5 @@ private:
     IHostFrame* frame_;
     std::vector<OpenWindow> open_;
     bool quitting_ = false;
+    int settleTimeoutMs_ = 30000;
 };

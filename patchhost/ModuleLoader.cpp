@@ -6,6 +6,21 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace {
+
+// dlerror()'s text without the file name it starts with ("<file>: file too short"), which the
+// message already names.
+QString loadFailure(const QByteArray& file)
+{
+    QByteArray cause = dlerror();
+    const QByteArray prefix = file + ": ";
+    if (cause.startsWith(prefix))
+        cause.remove(0, prefix.size());
+    return QString::fromLocal8Bit(cause).simplified();
+}
+
+} // namespace
+
 QString ModuleLoader::defaultPath()
 {
     return QDir::cleanPath(QCoreApplication::applicationDirPath() +
@@ -15,17 +30,21 @@ QString ModuleLoader::defaultPath()
 bool ModuleLoader::load(const QString& path)
 {
     factory_ = nullptr;
-    if (!QFileInfo(path).isFile()) {
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        error_ = QStringLiteral("the module %1 is a folder, not a library").arg(path);
+        return false;
+    }
+    if (!info.isFile()) {
         error_ = QStringLiteral("module not found: %1").arg(path);
         return false;
     }
 
     // A name without a slash would send dlopen searching the library path.
-    const QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    const QByteArray file = QFile::encodeName(info.absoluteFilePath());
     void* handle = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        error_ = QStringLiteral("cannot load module %1: %2")
-                     .arg(path, QString::fromLocal8Bit(dlerror()).simplified());
+        error_ = QStringLiteral("cannot load module %1: %2").arg(path, loadFailure(file));
         return false;
     }
 

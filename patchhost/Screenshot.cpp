@@ -1,14 +1,32 @@
 #include "Screenshot.h"
 
+#include <QFileInfo>
+#include <QImageWriter>
 #include <QPixmap>
 #include <QWidget>
 
-bool saveScreenshot(QWidget* window, const QString& path, QString* error)
+QString screenshotFormatProblem(const QString& path)
 {
-    const QPixmap picture = window->grab();
-    if (picture.isNull() || !picture.save(path, "PNG")) {
-        *error = QStringLiteral("cannot write the screenshot %1").arg(path);
-        return false;
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    const QList<QByteArray> formats = QImageWriter::supportedImageFormats();
+    if (formats.contains(suffix))
+        return {};
+    const QString known = QString::fromLatin1(formats.join(", "));
+    if (suffix.isEmpty())
+        return QStringLiteral("the screenshot %1 has no suffix to name its format (%2)")
+            .arg(path, known);
+    return QStringLiteral("cannot write the screenshot %1: no image format \"%2\" (%3)")
+        .arg(path, QString::fromLatin1(suffix), known);
+}
+
+QSize saveScreenshot(QWidget* window, const QString& path, QString* error)
+{
+    const QImage picture = window->grab().toImage();
+    QImageWriter writer(path);
+    if (picture.isNull() || !writer.write(picture)) {
+        *error =
+            QStringLiteral("cannot write the screenshot %1: %2").arg(path, writer.errorString());
+        return {};
     }
-    return true;
+    return picture.size();
 }

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 class QWidget;
 
-// Saves the window as drawn, at its own size, as a PNG. False with `error` set when the file
-// cannot be written.
-bool saveScreenshot(QWidget* window, const QString& path, QString* error);
+// Empty when `path`'s suffix names an image format Qt can write (png, jpg, bmp, ...); otherwise
+// one line saying why not and which formats there are. Needs the application object.
+QString screenshotFormatProblem(const QString& path);
+
+// Saves the window as drawn, in the format its suffix names, at the window's size in device
+// pixels (twice its size in each direction at a device pixel ratio of 2). Returns the image's
+// size in pixels, or an empty size with `error` set when the file cannot be written.
+QSize saveScreenshot(QWidget* window, const QString& path, QString* error);

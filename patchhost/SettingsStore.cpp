@@ -57,16 +57,33 @@ QString SettingsStore::problemWith(const HostCatalogue& catalogue,
     const int count = settings.beginReadArray(windowsKey);
     for (int i = 0; i < count; ++i) {
         settings.setArrayIndex(i);
-        bool kindIsNumber = false;
-        bool tabIsNumber = false;
-        const int kind = settings.value(kindKey).toInt(&kindIsNumber);
-        const int tab = settings.value(privateDataKey).toInt(&tabIsNumber);
-        if (!kindIsNumber || !catalogue.find(kind))
-            return QStringLiteral("window %1 has no editor kind the module offers").arg(i + 1);
-        if (!tabIsNumber || !catalogue.findByPage(tab))
-            return QStringLiteral("window %1 has no page the module shows").arg(i + 1);
-        windows->push_back({kind, QVariant(tab)});
+        const QString damage = damageOf(settings, catalogue);
+        if (damage.isEmpty()) {
+            windows->push_back({settings.value(kindKey).toInt(),
+                                QVariant(settings.value(privateDataKey).toInt())});
+        } else {
+            // The file is ours: the next save writes it again without this entry.
+            reportWarning(QStringLiteral("settings file %1: dropping window %2, which %3")
+                              .arg(path_)
+                              .arg(i + 1)
+                              .arg(damage));
+        }
     }
+    return {};
+}
+
+QString SettingsStore::damageOf(const QSettings& entry, const HostCatalogue& catalogue)
+{
+    bool kindIsNumber = false;
+    bool tabIsNumber = false;
+    const QString kindText = entry.value(kindKey).toString();
+    const QString tabText = entry.value(privateDataKey).toString();
+    const int kind = kindText.toInt(&kindIsNumber);
+    const int tab = tabText.toInt(&tabIsNumber);
+    if (!kindIsNumber || !catalogue.find(kind))
+        return QStringLiteral("has no editor kind the module offers (kind \"%1\")").arg(kindText);
+    if (!tabIsNumber || !catalogue.findByPage(tab))
+        return QStringLiteral("has no page the module shows (privateData \"%1\")").arg(tabText);
     return {};
 }
 

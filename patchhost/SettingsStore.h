@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class HostCatalogue;
+class QSettings;
 
 // One editor window as it is saved: the kind it was opened for and its private data.
 struct SavedWindow {
@@ -14,8 +15,9 @@ struct SavedWindow {
 };
 
 // The open editor windows, kept between runs in an INI file. A file that this program cannot use
-// (damaged, foreign, or holding windows the module does not know) is ignored with a warning and
-// left as it is: nothing is written to it.
+// (damaged, foreign, of another format) is ignored with a warning and left as it is: nothing is
+// written to it. In a file of ours, a window entry that the module cannot open again (a kind it
+// does not offer, a page it does not show) is dropped with a warning naming it; the others load.
 class SettingsStore {
 public:
     // <user config folder>/patchhost/patchhost.ini
@@ -26,13 +28,16 @@ public:
     const QString& path() const { return path_; }
 
     // The saved windows; none when the file is missing or unusable. Kinds and private data are
-    // checked against the catalogue: a kind it lists, a page one of its kinds opens.
+    // checked against the catalogue, entry by entry: a kind it lists, a page one of its kinds
+    // opens.
     std::vector<SavedWindow> load(const HostCatalogue& catalogue);
     // Replaces the saved windows, unless load() found the file unusable.
     void save(const std::vector<SavedWindow>& windows);
 
 private:
     QString problemWith(const HostCatalogue& catalogue, std::vector<SavedWindow>* windows) const;
+    // What is wrong with the entry at the settings' array index, as "has no ..."; empty if nothing.
+    static QString damageOf(const QSettings& entry, const HostCatalogue& catalogue);
 
     QString path_;
     bool usable_ = true;

@@ -1,16 +1,20 @@
 // patchhost: loads the patch editor add-on as the host editor does and offers its editors.
 #include <cstdio>
+#include <memory>
 
 #include <QApplication>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include "CommandLine.h"
 #include "Diagnostics.h"
+#include "DisplayCheck.h"
 #include "EditorWindows.h"
 #include "HostSession.h"
 #include "MainWindow.h"
 #include "ModuleLoader.h"
 #include "QuitSignals.h"
+#include "RuntimeFolder.h"
 #include "Screenshot.h"
 #include "SettingsStore.h"
 
@@ -20,10 +24,32 @@ constexpr int exitDone = 0;
 constexpr int exitUsage = 1;
 constexpr int exitModule = 2;
 
-bool hasDisplay()
+// How long a window may take to show a page before patchhost gives up on it.
+// PATCHHOST_SETTLE_MS shortens it for tests, so that a broken step fails at once.
+int settleTimeoutMs()
 {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    bool isNumber = false;
+    const int fromEnvironment = qEnvironmentVariableIntValue("PATCHHOST_SETTLE_MS", &isNumber);
+    return isNumber && fromEnvironment > 0 ? fromEnvironment : 30000;
+}
+
+// Chooses the platform before the application object exists: offscreen for the modes that need
+// no display, unless -platform or QT_QPA_PLATFORM names one. Returns, with advice, why the main
+// window could not open, or empty. Then too the platform is offscreen (unless -platform names
+// one), so that the arguments and the module are checked first and each mistake is reported as
+// itself; the display is reported last.
+QString choosePlatform(const Options& options)
+{
+    const bool platformChosen =
+        !options.platform.isEmpty() || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (!platformChosen && (options.headless() || options.informationOnly))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString problem = displayProblem(options.platform, options.display);
+    if (problem.isEmpty())
+        return {};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return problem + QStringLiteral("; the main window needs a display (without one, use --list, "
+                                    "--open KIND --screenshot FILE, or -platform offscreen)");
 }
 
 // Opens the saved windows, then carries out each --open choice after the one before.
@@ -49,14 +75,16 @@ int takeScreenshot(EditorWindows& windows, const HostCatalogue& catalogue, const
         return exitUsage;
     }
     QString error;
-    if (!saveScreenshot(window, path, &error)) {
+    const QSize pixels = saveScreenshot(window, path, &error);
+    if (pixels.isEmpty()) {
         reportError(error);
         return exitUsage;
     }
     const int tab = windows.currentTab(window);
     const EditorEntry* shown = catalogue.findByPage(tab);
-    std::printf("patchhost: saved %s (%d x %d): tab %d, %s\n", qPrintable(path), window->width(),
-                window->height(), tab, shown ? qPrintable(shown->name()) : "unknown page");
+    std::printf("patchhost: saved %s (%d x %d pixels): tab %d, %s\n", qPrintable(path),
+                pixels.width(), pixels.height(), tab,
+                shown ? qPrintable(shown->name()) : "unknown page");
     return exitDone;
 }
 
@@ -64,32 +92,40 @@ int takeScreenshot(EditorWindows& windows, const HostCatalogue& catalogue, const
 
 int main(int argc, char** argv)
 {
+    const std::unique_ptr<QTemporaryDir> runtimeFolder = providePrivateRuntimeFolder();
+
     QStringList arguments;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    CommandLine commandLine;
     Options options;
     QString error;
-    if (!parseCommandLine(arguments, &options, &error)) {
+    if (!commandLine.parse(arguments, &options, &error)) {
         reportError(error);
         return exitUsage;
     }
-    if (options.help) {
-        std::fputs(qPrintable(helpText()), stdout);
-        return exitDone;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        if (options.headless())
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        else if (!hasDisplay()) {
-            reportError(QStringLiteral("no display (DISPLAY and WAYLAND_DISPLAY are unset); use "
-                                       "--list or --open KIND --screenshot FILE"));
-            return exitUsage;
-        }
+
+    const QString displayAdvice = choosePlatform(options);
+    // Qt's -platform cannot be overridden: its display problem ends the run at once.
+    if (!displayAdvice.isEmpty() && !options.platform.isEmpty()) {
+        reportError(displayAdvice);
+        return exitUsage;
     }
     if (options.trace)
         enableCallTrace();
 
     QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("patchhost"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PATCHHOST_VERSION));
+    if (options.informationOnly)
+        commandLine.showInformation(app);
+    if (!options.screenshotPath.isEmpty()) {
+        const QString problem = screenshotFormatProblem(options.screenshotPath);
+        if (!problem.isEmpty()) {
+            reportError(problem);
+            return exitUsage;
+        }
+    }
 
     const QString modulePath =
         options.modulePath.isEmpty() ? ModuleLoader::defaultPath() : options.modulePath;
@@ -117,6 +153,10 @@ int main(int argc, char** argv)
             return exitUsage;
         }
     }
+    if (!displayAdvice.isEmpty()) {
+        reportError(displayAdvice);
+        return exitUsage;
+    }
 
     SettingsStore store(options.settingsPath.isEmpty() ? SettingsStore::defaultPath()
                                                        : options.settingsPath);
@@ -124,6 +164,7 @@ int main(int argc, char** argv)
 
     MainWindow mainWindow(catalogue, modulePath);
     EditorWindows windows(session.addOn(), catalogue, session.components(), mainWindow.hostFrame());
+    windows.setSettleTimeout(settleTimeoutMs());
     QObject::connect(&windows, &EditorWindows::windowClosing, &windows,
                      [&](QWidget* closing) { store.save(windows.snapshot(closing)); });
     QObject::connect(&mainWindow, &MainWindow::editorChosen, &windows, &EditorWindows::choose);

@@ -9,11 +9,12 @@
 # time repetitions whose median is reported (default 5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 
 scripts/setup.sh
 build=${BENCH_BUILD_DIR:-build/release}
 cmake --preset release -B "$build" >/dev/null
-cmake --build "$build" --target patcheditor_bench -j "$(nproc)"
+cmake --build "$build" --target patcheditor_bench -j "$jobs"
 bench=$build/bin/patcheditor_bench
 export QT_QPA_PLATFORM=offscreen
 

@@ -6,13 +6,14 @@
 # FUZZ_BUILD_DIR chooses the build directory (default build/fuzz).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 
 seconds=${1:-60}
 build=${FUZZ_BUILD_DIR:-build/fuzz}
 
 echo "=== fuzz: configure and build ($build)"
 cmake --preset fuzz -B "$build" >/dev/null
-cmake --build "$build" --target patcheditor_fuzzer -j "$(nproc)"
+cmake --build "$build" --target patcheditor_fuzzer -j "$jobs"
 
 mkdir -p "$build/corpus" "$build/artifacts"
 log="$build/fuzz.log"

@@ -8,6 +8,7 @@
 #   scripts/reliability.sh --fuzz-seconds N fuzz for N seconds (with or without --full)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 
 fuzz_seconds=60
 full=0
@@ -22,7 +23,6 @@ done
 [ "$full" -eq 1 ] && export PATCHEDITOR_FULL_LENGTH=1
 
 scripts/setup.sh
-jobs=$(nproc)
 for preset in default asan tsan; do
   echo "=== $preset: configure and build"
   cmake --preset "$preset" >/dev/null

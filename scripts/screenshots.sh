@@ -5,11 +5,12 @@
 #   scripts/screenshots.sh [OUT_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 
 build="${BUILD_DIR:-build/release}"
 out="${1:-docs/screenshots}"
 cmake --preset release -B "$build" >/dev/null
-cmake --build "$build" --target patchhost >/dev/null
+cmake --build "$build" -j "$jobs" --target patchhost >/dev/null
 
 # A settings file of its own, so that windows saved by earlier runs do not come back.
 settings="$(mktemp --suffix=.ini)"

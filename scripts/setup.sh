@@ -1,20 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that the build, the tests, the demo host and the benchmarks
-# need. Safe to run again: it installs only what is missing.
+# Installs the Debian 12 packages that are missing. Safe to run again.
+#   scripts/setup.sh          everything: the build, the demo host, the tests, the benchmarks
+#   scripts/setup.sh --demo   only what building and running the demo host needs
 set -euo pipefail
 
-packages=(
+# The module and the demo host: the build tools, Qt, and a font for the pages' text.
+demo_packages=(
   cmake ninja-build g++ binutils pkg-config
   qt6-base-dev libgl-dev
+  fonts-dejavu-core
+)
+
+# The tests, the sanitizer and layout checks, fuzzing and the benchmarks add these.
+packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-multilib
   clang-14 libclang-rt-14-dev
   valgrind xvfb xauth
-  fonts-dejavu-core
 )
 
+case "${1:-}" in
+  --demo) wanted=("${demo_packages[@]}") ;;
+  "") wanted=("${demo_packages[@]}" "${packages[@]}") ;;
+  *) echo "usage: $0 [--demo]" >&2; exit 2 ;;
+esac
+
 missing=()
-for package in "${packages[@]}"; do
+for package in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
     missing+=("$package")
 done
@@ -24,4 +36,5 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# apt's own progress stays visible: a first install takes minutes.
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"

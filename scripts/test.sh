@@ -3,11 +3,12 @@
 # undefined-behaviour sanitizer build, and the thread-sanitizer build's threaded tests. The layout
 # check for 4-byte pointers and the export check run as tests of the debug build; the SDK check
 # installs the debug build and builds and runs the examples against it.
+# JOBS sets the parallelism of the builds and the test runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 
 scripts/setup.sh
-jobs=$(nproc)
 
 for preset in default asan; do
   echo "=== $preset: configure and build"

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -24,6 +26,8 @@ TEST(PatchHostList, PrintsTheCatalogueAsAHeadingAndSixRows)
     const PatchHostRun run = runPatchHost({QStringLiteral("--list")});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    // Without XDG_RUNTIME_DIR too, nothing that was not asked for.
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 7) << run.out.toStdString();
@@ -52,7 +56,7 @@ TEST(PatchHostScreenshot, OutputInsertPatchIsSavedAt860By594WithItsPageFilled)
     ASSERT_TRUE(run.finished);
     // In the sanitizer build the program ends with a leak check: a leak fails the run here.
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_FALSE(run.err.contains(QLatin1String("Sanitizer"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("tab 3, Output Insert Patch")))
         << run.out.toStdString();
 
@@ -79,27 +83,35 @@ TEST(PatchHostScreenshot, OutputInsertPatchIsSavedAt860By594WithItsPageFilled)
     EXPECT_GT(otherThanPage, pagePixels / 2);
 }
 
-TEST(PatchHostHelp, ExplainsEveryOption)
+TEST(PatchHostTrace, ReportsEveryCallIntoTheAddOnAndTheAddOnsOwnTrace)
 {
-    const PatchHostRun run = runPatchHost({QStringLiteral("--help")});
+    QTemporaryDir dir;
+    const PatchHostRun run =
+        runPatchHost({"--trace", "--settings", dir.filePath("settings.ini"), "--open", "2",
+                      "--screenshot", dir.filePath("shot.png")});
     ASSERT_TRUE(run.finished);
-    EXPECT_EQ(run.exitCode, 0);
-    for (const char* option : {"--list", "--open KIND", "--screenshot FILE", "--settings FILE",
-                               "--module PATH", "--trace", "--help", "Exit status"})
-        EXPECT_TRUE(run.out.contains(QLatin1String(option))) << option;
-}
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
-TEST(PatchHostCommandLine, RefusesAnUnknownKindOrArgumentWithExitCode1)
-{
-    const QStringList cases[] = {{"--open", "7", "--screenshot", "never.png"},
-                                 {"--open", "four"},
-                                 {"--screenshot"},
-                                 {"--colour", "red"}};
-    for (const QStringList& arguments : cases) {
-        const PatchHostRun run = runPatchHost(arguments);
-        ASSERT_TRUE(run.finished);
-        EXPECT_EQ(run.exitCode, 1) << arguments.join(' ').toStdString();
-        EXPECT_EQ(run.hostErrorLines().size(), 1) << run.err.toStdString();
+    // The calls in the order made, each once; "GetPrivateData" recurs while a page settles.
+    const char* const calls[] = {
+        "patcheditor.addon: PatchAddOn::PatchAddOn() Constructor called - useCount: 1",
+        "patchhost.calls: ardo5_factory -> add-on",
+        "patchhost.calls: Initialize -> S_OK",
+        "patchhost.calls: GetEditorCount -> 6 S_OK",
+        "patchhost.calls: CreateEditorDescriptor(6) -> descriptor, S_OK",
+        "patchhost.calls: ReleaseEditorDescriptor(6) -> S_OK",
+        "patchhost.calls: CreateEditorWindow(2) -> window, S_OK",
+        "patchhost.calls: GetEditorExtensions(window) -> extensions, S_OK",
+        "patchhost.calls: SetHostFrame -> S_OK",
+        "patchhost.calls: GetPrivateData -> 1, S_OK",
+        "patcheditor.addon: PatchAddOn::Release() yields:0",
+        "patchhost.calls: Release -> 0"};
+    const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    qsizetype from = 0;
+    for (const char* call : calls) {
+        const qsizetype at = lines.indexOf(QLatin1String(call), from);
+        EXPECT_GE(at, 0) << "missing or out of order: " << call << "\n" << run.err.toStdString();
+        from = std::max(from, at + 1);
     }
 }
 

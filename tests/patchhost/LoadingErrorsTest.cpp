@@ -23,6 +23,8 @@ TEST(PatchHostLoading, ModuleThatCannotServeGivesOneLineAndExitCode2)
 
     const BadModule cases[] = {
         {"missing file", missing, QStringLiteral("patchhost: module not found: %1").arg(missing)},
+        {"a folder", dir.path(),
+         QStringLiteral("patchhost: the module %1 is a folder, not a library").arg(dir.path())},
         {"not a library", notALibrary,
          QStringLiteral("patchhost: cannot load module %1: ").arg(notALibrary)},
         {"no ardo5_factory", widgets,
@@ -44,6 +46,8 @@ TEST(PatchHostLoading, ModuleThatCannotServeGivesOneLineAndExitCode2)
             ASSERT_EQ(run.hostErrorLines().size(), 1) << run.err.toStdString();
             EXPECT_TRUE(run.hostErrorLines().first().startsWith(bad.message))
                 << run.hostErrorLines().first().toStdString();
+            EXPECT_EQ(run.hostErrorLines().first().count(bad.path), 1)
+                << "the path is named once: " << run.hostErrorLines().first().toStdString();
         }
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("never.png")));

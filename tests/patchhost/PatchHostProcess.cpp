@@ -13,9 +13,18 @@ QStringList PatchHostRun::hostErrorLines() const
     return lines;
 }
 
-PatchHostRun runPatchHost(const QStringList& arguments)
+QProcessEnvironment patchHostEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATCHHOST_SETTLE_MS"), QStringLiteral("5000"));
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    return environment;
+}
+
+PatchHostRun runPatchHost(const QStringList& arguments, const QProcessEnvironment& environment)
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(PATCHHOST_PROGRAM), arguments);
     PatchHostRun run;
     // Generous: a sanitizer build starts slowly.

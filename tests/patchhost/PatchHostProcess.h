@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +17,12 @@ struct PatchHostRun {
     QStringList hostErrorLines() const;
 };
 
-PatchHostRun runPatchHost(const QStringList& arguments);
+// The environment patchhost runs in by default: the test's own, with a short settle time so that a
+// step that fails does so within seconds, and without XDG_RUNTIME_DIR, as on a headless machine.
+QProcessEnvironment patchHostEnvironment();
+
+PatchHostRun runPatchHost(const QStringList& arguments,
+                          const QProcessEnvironment& environment = patchHostEnvironment());
 
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include "PatchHostProcess.h"
@@ -51,14 +52,6 @@ TEST(PatchHostSavedWindows, UnusableFileIsIgnoredWithOneWarningAndLeftUnchanged)
         {"another program's", "[General]\ntheme=dark\nrecent=a.txt\n",
          "not a patchhost settings file"},
         {"a later format", "[patchhost]\nformat=7\n", "unknown format 7"},
-        {"a kind the module lacks",
-         "[patchhost]\nformat=1\nwindows\\size=1\nwindows\\1\\kind=9\n"
-         "windows\\1\\privateData=0\n",
-         "window 1 has no editor kind the module offers"},
-        {"a tab that is no number",
-         "[patchhost]\nformat=1\nwindows\\size=1\nwindows\\1\\kind=2\n"
-         "windows\\1\\privateData=left\n",
-         "window 1 has no page the module shows"},
     };
     for (const UnusableFile& unusable : cases) {
         SCOPED_TRACE(unusable.what);
@@ -79,6 +72,50 @@ TEST(PatchHostSavedWindows, UnusableFileIsIgnoredWithOneWarningAndLeftUnchanged)
         EXPECT_TRUE(run.out.contains(QStringLiteral("tab 3, Output Insert Patch")));
         EXPECT_TRUE(QImage(shot).size() == QSize(860, 594));
         EXPECT_EQ(readFile(settings), unusable.contents);
+    }
+}
+
+TEST(PatchHostSavedWindows, DamagedEntriesAreDroppedWithAWarningEachAndTheOthersRestored)
+{
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("patchhost.ini"));
+    // Four windows: Output Patch at DIRECT OUT PATCH, a kind the module lacks, a tab that is no
+    // number, and Patch List at INPUT INSERT PATCH.
+    writeFile(settings, "[patchhost]\nformat=1\nwindows\\size=4\n"
+                        "windows\\1\\kind=2\nwindows\\1\\privateData=4\n"
+                        "windows\\2\\kind=9\nwindows\\2\\privateData=0\n"
+                        "windows\\3\\kind=3\nwindows\\3\\privateData=left\n"
+                        "windows\\4\\kind=6\nwindows\\4\\privateData=2\n");
+
+    const PatchHostRun run =
+        runPatchHost({"--settings", settings, "--screenshot", dir.filePath("shot.png")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString dropping =
+        QStringLiteral("patchhost: warning: settings file %1: dropping window ").arg(settings);
+    EXPECT_EQ(run.hostErrorLines(),
+              (QStringList{dropping + "2, which has no editor kind the module offers (kind \"9\")",
+                           dropping + "3, which has no page the module shows (privateData "
+                                      "\"left\")"}));
+    // The last window restored is the current one, the one captured.
+    EXPECT_TRUE(run.out.contains(QStringLiteral("tab 2, Input Insert Patch")))
+        << run.out.toStdString();
+
+    // The file is ours: saved again with the two windows that came back.
+    const PatchHostRun again = runPatchHost(
+        {"--settings", settings, "--open", "1", "--screenshot", dir.filePath("again.png")});
+    ASSERT_TRUE(again.finished);
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.hostErrorLines().isEmpty()) << again.err.toStdString();
+    QSettings saved(settings, QSettings::IniFormat);
+    saved.beginGroup(QStringLiteral("patchhost"));
+    ASSERT_EQ(saved.beginReadArray(QStringLiteral("windows")), 2);
+    const int expected[][2] = {{2, 4}, {6, 0}};
+    for (int i = 0; i < 2; ++i) {
+        saved.setArrayIndex(i);
+        EXPECT_EQ(saved.value(QStringLiteral("kind")).toInt(), expected[i][0]) << "window " << i;
+        EXPECT_EQ(saved.value(QStringLiteral("privateData")).toInt(), expected[i][1])
+            << "window " << i;
     }
 }
 
