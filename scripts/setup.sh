@@ -17,6 +17,7 @@ packages=(
   g++-multilib
   clang-14 libclang-rt-14-dev
   valgrind xvfb xauth
+  clang-format-14
 )
 
 case "${1:-}" in
