@@ -15,8 +15,8 @@
 #include <patcheditor/IEditorExtensions.h>
 
 EditorWindows::EditorWindows(IGenericEditorPluginInterface* addOn, const HostCatalogue& catalogue,
-                             const ComponentHost& components, IHostFrame* frame)
-    : addOn_(addOn), catalogue_(catalogue), components_(components), frame_(frame)
+                             const ComponentHost& componentHost, IHostFrame* frame)
+    : addOn_(addOn), catalogue_(catalogue), componentHost_(componentHost), frame_(frame)
 {
     // Application-wide: quitting is announced to the application object, not to a window.
     QCoreApplication::instance()->installEventFilter(this);
@@ -202,5 +202,5 @@ IEditorExtensions* EditorWindows::extensionsOf(const QWidget* window) const
 bool EditorWindows::showsPage(QWidget* window, int tab) const
 {
     // The host's own check first: while the page has no content, the add-on is not asked.
-    return window && components_.showsContentIn(window) && currentTab(window) == tab;
+    return window && componentHost_.showsContentIn(window) && currentTab(window) == tab;
 }

@@ -22,7 +22,7 @@ class EditorWindows : public QObject {
 
 public:
     EditorWindows(IGenericEditorPluginInterface* addOn, const HostCatalogue& catalogue,
-                  const ComponentHost& components, IHostFrame* frame);
+                  const ComponentHost& componentHost, IHostFrame* frame);
     ~EditorWindows() override;
 
     // What a menu choice does: turns the current window to `kind`, or opens one for it when none
@@ -72,7 +72,7 @@ private:
 
     IGenericEditorPluginInterface* addOn_;
     const HostCatalogue& catalogue_;
-    const ComponentHost& components_;
+    const ComponentHost& componentHost_;
     IHostFrame* frame_;
     std::vector<OpenWindow> open_;
     bool quitting_ = false;

@@ -23,8 +23,8 @@ QString loadFailure(const QByteArray& file)
 
 QString ModuleLoader::defaultPath()
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                           QStringLiteral("/../lib/libpatcheditor.so"));
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                           QLatin1String(PATCHHOST_DEFAULT_MODULE));
 }
 
 bool ModuleLoader::load(const QString& path)

@@ -10,7 +10,7 @@
 #include "Diagnostics.h"
 #include "DisplayCheck.h"
 #include "EditorWindows.h"
-#include "HostSession.h"
+#include "AddOnSession.h"
 #include "MainWindow.h"
 #include "ModuleLoader.h"
 #include "QuitSignals.h"
@@ -134,7 +134,7 @@ int main(int argc, char** argv)
         reportError(module.error());
         return exitModule;
     }
-    HostSession session;
+    AddOnSession session;
     if (!session.start(module.factory())) {
         reportError(
             QStringLiteral("%1 made no add-on: its ardo5_factory returned null").arg(modulePath));
@@ -163,7 +163,7 @@ int main(int argc, char** argv)
     const std::vector<SavedWindow> saved = store.load(catalogue);
 
     MainWindow mainWindow(catalogue, modulePath);
-    EditorWindows windows(session.addOn(), catalogue, session.components(), mainWindow.hostFrame());
+    EditorWindows windows(session.addOn(), catalogue, session.componentHost(), mainWindow.hostFrame());
     windows.setSettleTimeout(settleTimeoutMs());
     QObject::connect(&windows, &EditorWindows::windowClosing, &windows,
                      [&](QWidget* closing) { store.save(windows.snapshot(closing)); });

@@ -9,7 +9,7 @@
 
 #include "EditorWindows.h"
 #include "EventLoop.h"
-#include "HostSession.h"
+#include "AddOnSession.h"
 #include "LoadedModule.h"
 #include "MainWindow.h"
 
@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(session.start(LoadedModule::instance().factory()));
     }
 
-    HostSession session;
+    AddOnSession session;
 };
 
 TEST_F(PatchHostMainWindow, WindowsMenuOffersTheSixEditorsUnderPatchEditor)
@@ -66,7 +66,7 @@ TEST_F(PatchHostMainWindow, WindowsMenuOffersTheSixEditorsUnderPatchEditor)
 TEST_F(PatchHostMainWindow, CtrlFiveOpensInputPatchAndLaterChoicesTurnThatWindow)
 {
     MainWindow window(session.catalogue(), QStringLiteral("libpatcheditor.so"));
-    EditorWindows windows(session.addOn(), session.catalogue(), session.components(),
+    EditorWindows windows(session.addOn(), session.catalogue(), session.componentHost(),
                           window.hostFrame());
     QObject::connect(&window, &MainWindow::editorChosen, &windows, &EditorWindows::choose);
     window.show();
@@ -106,7 +106,7 @@ TEST_F(PatchHostMainWindow, CtrlFiveOpensInputPatchAndLaterChoicesTurnThatWindow
 TEST_F(PatchHostMainWindow, ClosingAWindowAnnouncesItWhileItStillAnswers)
 {
     MainWindow window(session.catalogue(), QStringLiteral("libpatcheditor.so"));
-    EditorWindows windows(session.addOn(), session.catalogue(), session.components(),
+    EditorWindows windows(session.addOn(), session.catalogue(), session.componentHost(),
                           window.hostFrame());
     QPointer<QWidget> editor = windows.choose(2);
     ASSERT_TRUE(windows.settle(editor, 1));
@@ -130,7 +130,7 @@ TEST_F(PatchHostMainWindow, ClosingAWindowAnnouncesItWhileItStillAnswers)
 TEST_F(PatchHostMainWindow, QuittingAnnouncesEveryWindowBeforeTheToolkitClosesThem)
 {
     MainWindow window(session.catalogue(), QStringLiteral("libpatcheditor.so"));
-    EditorWindows windows(session.addOn(), session.catalogue(), session.components(),
+    EditorWindows windows(session.addOn(), session.catalogue(), session.componentHost(),
                           window.hostFrame());
     QPointer<QWidget> editor = windows.choose(6);
     ASSERT_TRUE(windows.settle(editor, 5));

@@ -1,25 +1,25 @@
-#include "HostSession.h"
+#include "AddOnSession.h"
 
 #include "Diagnostics.h"
 
-HostSession::~HostSession()
+AddOnSession::~AddOnSession()
 {
     finish();
 }
 
-bool HostSession::start(Ardo5Factory factory)
+bool AddOnSession::start(Ardo5Factory factory)
 {
     addOn_ = factory();
     qCInfo(hostCalls).noquote() << "ardo5_factory ->" << (addOn_ ? "add-on" : "null");
     if (!addOn_)
         return false;
-    const HRESULT result = addOn_->Initialize(0, &components_);
+    const HRESULT result = addOn_->Initialize(0, &componentHost_);
     qCInfo(hostCalls).noquote() << "Initialize ->" << resultName(result);
     catalogue_ = HostCatalogue::read(addOn_);
     return true;
 }
 
-int HostSession::finish()
+int AddOnSession::finish()
 {
     if (!addOn_)
         return 0;

@@ -8,12 +8,12 @@
 // The host's side of one add-on, started as a host starts it: the marshalling dispatcher, the
 // add-on from the module's factory, Initialize with the component host, the catalogue read.
 // Made and destroyed on the GUI thread, after the application object.
-class HostSession {
+class AddOnSession {
 public:
-    HostSession() = default;
-    HostSession(const HostSession&) = delete;
-    HostSession& operator=(const HostSession&) = delete;
-    ~HostSession();
+    AddOnSession() = default;
+    AddOnSession(const AddOnSession&) = delete;
+    AddOnSession& operator=(const AddOnSession&) = delete;
+    ~AddOnSession();
 
     // False when the factory gives no add-on.
     bool start(Ardo5Factory factory);
@@ -22,12 +22,12 @@ public:
     int finish();
 
     IGenericEditorPluginInterface* addOn() const { return addOn_; }
-    const ComponentHost& components() const { return components_; }
+    const ComponentHost& componentHost() const { return componentHost_; }
     const HostCatalogue& catalogue() const { return catalogue_; }
 
 private:
     CAppServer dispatcher_;
-    ComponentHost components_;
+    ComponentHost componentHost_;
     IGenericEditorPluginInterface* addOn_ = nullptr;
     HostCatalogue catalogue_;
 };
