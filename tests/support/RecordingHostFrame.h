@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
+#include "ReentrantHost.h"
 #include "hostapi/IHostFrame.h"
 
-// A host frame that records EditorWindowAttached calls.
+// A host frame that records EditorWindowAttached calls. A hook set in `duringAttach` runs once,
+// inside the next call, after it was recorded (see ReentrantHost.h).
 class RecordingHostFrame final : public HostFrameBase {
 public:
     struct Attach {
@@ -12,10 +15,12 @@ public:
         int reserved;
     };
     std::vector<Attach> attached;
+    std::function<void()> duringAttach;
 
     HRESULT EditorWindowAttached(QWidget* window, int reserved) override
     {
         attached.push_back({window, reserved});
+        runHookOnce(duringAttach);
         return S_OK;
     }
 };
