@@ -40,6 +40,8 @@ public:
     virtual ~IGenericEditorPluginInterface() = default;
 };
 
-// The module's one export: a new add-on with a use count of 1, or null.
+// The module's one export: a new add-on with a use count of 1, or null. Once loaded, the module
+// stays loaded: a host may release the add-on to 0 and dlclose the module while page requests are
+// still queued or closed windows not yet deleted; they run the module's code safely later.
 extern "C" IGenericEditorPluginInterface* ardo5_factory();
 using Ardo5Factory = IGenericEditorPluginInterface* (*)();
