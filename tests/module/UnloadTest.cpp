@@ -74,4 +74,20 @@ TEST_F(UnloadedModule, RequestAndDeletionQueuedAtUnloadRunWhenTheLoopTurns)
     EXPECT_EQ(dispatcher.liveTargets(), 0);
 }
 
+// Requests still queued when the application exits, with the module unloaded before: their
+// carriers are freed as the application goes. Whether anything leaked is LeakSanitizer's verdict
+// at the end of this program (asan preset); every build checks that the exit runs cleanly.
+TEST_F(UnloadedModule, RequestsQueuedAtExitAreFreedAsTheApplicationGoes)
+{
+    QWidget* window = addOn->CreateEditorWindow(2, nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(addOn->ShowEditorPage(window, 5), S_OK);
+    EXPECT_EQ(addOn->ShowEditorPage(window, 6), S_OK);
+    delete window;
+
+    unload();
+    EXPECT_TRUE(stillMapped());
+    EXPECT_EQ(dispatcher.delivered(), 0);
+}
+
 } // namespace
