@@ -57,7 +57,7 @@ TEST_F(UnloadedModule, RequestAndDeletionQueuedAtUnloadRunWhenTheLoopTurns)
     QPointer<QWidget> closed = addOn->CreateEditorWindow(1, nullptr);
     ASSERT_NE(closed, nullptr);
     settleEvents();
-    EXPECT_TRUE(closed->close()); // its deletion is queued
+    EXPECT_TRUE(closed->close());                                      // its deletion is queued
     QPointer<QWidget> waiting = addOn->CreateEditorWindow(4, nullptr); // its request is queued
     ASSERT_NE(waiting, nullptr);
 
