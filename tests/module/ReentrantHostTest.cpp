@@ -27,6 +27,20 @@ int embedCount(const RecordingComponentHost& host)
     return int(host.calls.size()) - host.createCount();
 }
 
+class ReentrantHost : public ModuleSession {
+protected:
+    // The loop comes to rest with the window at `tab`, the pages `filled` holding content, each
+    // made once, the current tab's page in front and no page holding two contents.
+    void expectRestsAt(QWidget* window, int tab, const std::vector<int>& filled)
+    {
+        EXPECT_EQ(requestsAfterSettling(2), 0);
+        EXPECT_EQ(tabBarOf(window)->tabId(), tab);
+        EXPECT_EQ(filledPages(window), filled);
+        EXPECT_EQ(host.createCount(), int(filled.size()));
+        EXPECT_EQ(pageFaults(window), "");
+    }
+};
+
 // The window closed inside a call into the component host: the module touches nothing of it
 // afterwards, and content the host hands back for it is deleted.
 struct CloseRow {
@@ -41,7 +55,7 @@ void PrintTo(const CloseRow& row, std::ostream* os)
     *os << row.name;
 }
 
-class WindowClosedInsideAHostCall : public ModuleSession,
+class WindowClosedInsideAHostCall : public ReentrantHost,
                                     public ::testing::WithParamInterface<CloseRow> {};
 
 TEST_P(WindowClosedInsideAHostCall, NothingOfTheWindowIsTouchedAndItsContentGoes)
@@ -79,19 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A second request for the page being made is delivered while the host waits: the host is asked
 // once and the page gets one content.
-TEST_F(ModuleSession, RequestForThePageBeingMadeIsNotAskedAgain)
+TEST_F(ReentrantHost, RequestForThePageBeingMadeIsNotAskedAgain)
 {
     QWidget* window = openSettledWindow(1);
     ASSERT_NE(window, nullptr);
     host.duringCreate = waitInNestedLoop;
     EXPECT_EQ(addOn->ShowEditorPage(window, 4), S_OK);
     EXPECT_EQ(addOn->ShowEditorPage(window, 4), S_OK);
-
-    EXPECT_EQ(requestsAfterSettling(2), 0);
-    EXPECT_EQ(host.createCount(), 2);
-    EXPECT_EQ(contentCount(window, 3), 1);
-    EXPECT_EQ(tabBarOf(window)->tabId(), 3);
-    EXPECT_EQ(pageFaults(window), "");
+    expectRestsAt(window, 3, {0, 3});
 }
 
 // Requests made from inside CreateComponent, for the page being made or another, shown now or
@@ -108,7 +117,7 @@ void PrintTo(const InsideRow& row, std::ostream* os)
     *os << row.name;
 }
 
-class RequestFromInsideCreateComponent : public ModuleSession,
+class RequestFromInsideCreateComponent : public ReentrantHost,
                                          public ::testing::WithParamInterface<InsideRow> {};
 
 TEST_P(RequestFromInsideCreateComponent, EachPageIsMadeOnceAndTheLastShownStaysInFront)
@@ -119,13 +128,8 @@ TEST_P(RequestFromInsideCreateComponent, EachPageIsMadeOnceAndTheLastShownStaysI
     HRESULT inside = E_FAIL;
     host.duringCreate = [&] { inside = addOn->ShowEditorPage(window, row.kind); };
     EXPECT_EQ(addOn->ShowEditorPage(window, 4), S_OK);
-
-    EXPECT_EQ(requestsAfterSettling(2), 0);
+    expectRestsAt(window, row.tab, row.filled);
     EXPECT_EQ(inside, S_OK);
-    EXPECT_EQ(tabBarOf(window)->tabId(), row.tab);
-    EXPECT_EQ(filledPages(window), row.filled);
-    EXPECT_EQ(host.createCount(), int(row.filled.size()));
-    EXPECT_EQ(pageFaults(window), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, RequestFromInsideCreateComponent,
@@ -139,23 +143,19 @@ INSTANTIATE_TEST_SUITE_P(Requests, RequestFromInsideCreateComponent,
 
 // Another page requested and delivered while the host waits for the first: the later request
 // wins, and the first does not turn the tab back when its call returns.
-TEST_F(ModuleSession, PageDeliveredWhileTheHostWaitsIsWhereTheWindowRests)
+TEST_F(ReentrantHost, PageDeliveredWhileTheHostWaitsIsWhereTheWindowRests)
 {
     QWidget* window = openSettledWindow(1);
     ASSERT_NE(window, nullptr);
     host.duringCreate = waitInNestedLoop;
     EXPECT_EQ(addOn->ShowEditorPage(window, 4), S_OK);
     EXPECT_EQ(addOn->ShowEditorPage(window, 5), S_OK);
-
-    EXPECT_EQ(requestsAfterSettling(2), 0);
-    EXPECT_EQ(tabBarOf(window)->tabId(), 4);
-    EXPECT_EQ(filledPages(window), (std::vector<int>{0, 3, 4}));
-    EXPECT_EQ(pageFaults(window), "");
+    expectRestsAt(window, 4, {0, 3, 4});
 }
 
 // A host slot on tabChanged moves the tab on from the page being shown: the page it brings to the
 // front is requested and filled like any other.
-TEST_F(ModuleSession, TabMovedOnByAHostSlotGetsItsPageFilled)
+TEST_F(ReentrantHost, TabMovedOnByAHostSlotGetsItsPageFilled)
 {
     QWidget* window = openSettledWindow(1);
     ASSERT_NE(window, nullptr);
@@ -167,15 +167,12 @@ TEST_F(ModuleSession, TabMovedOnByAHostSlotGetsItsPageFilled)
     });
 
     EXPECT_EQ(addOn->ShowEditorPage(window, 4), S_OK);
-    EXPECT_EQ(requestsAfterSettling(2), 0);
-    EXPECT_EQ(tabBarOf(window)->tabId(), 4);
-    EXPECT_EQ(filledPages(window), (std::vector<int>{0, 3, 4}));
-    EXPECT_EQ(pageFaults(window), "");
+    expectRestsAt(window, 4, {0, 3, 4});
 }
 
 // A component host that throws: contained, the tab still changes, and the next visit asks again
 // and fills the page once.
-TEST_F(ModuleSession, ThrowingComponentHostIsContainedAndAskedAgainNextVisit)
+TEST_F(ReentrantHost, ThrowingComponentHostIsContainedAndAskedAgainNextVisit)
 {
     QWidget* window = openSettledWindow(1);
     ASSERT_NE(window, nullptr);
@@ -202,7 +199,7 @@ TEST_F(ModuleSession, ThrowingComponentHostIsContainedAndAskedAgainNextVisit)
 }
 
 // Host code that throws inside the module's operations on IEditorExtensions: nothing leaves them.
-TEST_F(ModuleSession, ThrowingHostSlotsAndFramesStayInsideEditorExtensions)
+TEST_F(ReentrantHost, ThrowingHostSlotsAndFramesStayInsideEditorExtensions)
 {
     QWidget* window = openSettledWindow(1);
     ASSERT_NE(window, nullptr);
@@ -227,7 +224,7 @@ TEST_F(ModuleSession, ThrowingHostSlotsAndFramesStayInsideEditorExtensions)
 
 // The host frame closes the window from EditorWindowAttached: SetHostFrame answers without
 // touching the window.
-TEST_F(ModuleSession, WindowClosedByTheFrameItIsAttachedToIsLeftAlone)
+TEST_F(ReentrantHost, WindowClosedByTheFrameItIsAttachedToIsLeftAlone)
 {
     QPointer<QWidget> window = openSettledWindow(1);
     ASSERT_NE(window, nullptr);
