@@ -293,6 +293,7 @@ void CTabDialog::createPageContent(tabDialogInfo& info, const QPointer<CTabDialo
     const HRESULT result = hostServices->CreateComponent(&classId, 1, &made, nullptr, nullptr);
     if (FAILED(result) || !made)
         return;
+    // Content handed back for a window that went during the call is deleted with this.
     std::unique_ptr<QWidget> handedOver(made);
     if (!self)
         return;
