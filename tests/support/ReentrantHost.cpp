@@ -1,17 +1,9 @@
 #include "ReentrantHost.h"
 
-#include <utility>
-
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-
-void runHookOnce(std::function<void()>& hook)
-{
-    if (std::function<void()> run = std::exchange(hook, nullptr))
-        run();
-}
 
 void waitInNestedLoop()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -10,7 +11,12 @@ class QWidget;
 
 // Runs `hook` if one is set, taking it out first: a hook runs once, may set the next one, and
 // is not run again when it throws.
-void runHookOnce(std::function<void()>& hook);
+// (Inline, so that programs that compile only the recording fakes need nothing more.)
+inline void runHookOnce(std::function<void()>& hook)
+{
+    if (std::function<void()> run = std::exchange(hook, nullptr))
+        run();
+}
 
 // Turns a nested event loop until everything posted before the call has been delivered.
 void waitInNestedLoop();
