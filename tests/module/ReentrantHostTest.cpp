@@ -91,18 +91,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseRow{"EmbedImmediate", true, true, Mode::Create}),
     [](const ::testing::TestParamInfo<CloseRow>& info) { return std::string(info.param.name); });
 
-// A second request for the page being made is delivered while the host waits: the host is asked
-// once and the page gets one content.
-TEST_F(ReentrantHost, RequestForThePageBeingMadeIsNotAskedAgain)
-{
-    QWidget* window = openSettledWindow(1);
-    ASSERT_NE(window, nullptr);
-    host.duringCreate = waitInNestedLoop;
-    EXPECT_EQ(addOn->ShowEditorPage(window, 4), S_OK);
-    EXPECT_EQ(addOn->ShowEditorPage(window, 4), S_OK);
-    expectRestsAt(window, 3, {0, 3});
-}
-
 // Requests made from inside CreateComponent, for the page being made or another, shown now or
 // later. `tab` is where the window comes to rest; `filled` the pages then holding content.
 struct InsideRow {
@@ -141,17 +129,41 @@ INSTANTIATE_TEST_SUITE_P(Requests, RequestFromInsideCreateComponent,
                              return std::string(info.param.name);
                          });
 
-// Another page requested and delivered while the host waits for the first: the later request
-// wins, and the first does not turn the tab back when its call returns.
-TEST_F(ReentrantHost, PageDeliveredWhileTheHostWaitsIsWhereTheWindowRests)
+// A second request is delivered while the host waits in CreateComponent for page 3's content:
+// one for the page being made does not ask the host again; one for another page wins, and the
+// first does not turn the tab back when its call returns.
+struct WaitRow {
+    const char* name;
+    int secondKind;
+    int tab;
+    std::vector<int> filled;
+};
+
+void PrintTo(const WaitRow& row, std::ostream* os)
 {
+    *os << row.name;
+}
+
+class RequestDeliveredWhileTheHostWaits : public ReentrantHost,
+                                          public ::testing::WithParamInterface<WaitRow> {};
+
+TEST_P(RequestDeliveredWhileTheHostWaits, EachPageIsMadeOnceAndTheLaterRequestStands)
+{
+    const WaitRow& row = GetParam();
     QWidget* window = openSettledWindow(1);
     ASSERT_NE(window, nullptr);
     host.duringCreate = waitInNestedLoop;
     EXPECT_EQ(addOn->ShowEditorPage(window, 4), S_OK);
-    EXPECT_EQ(addOn->ShowEditorPage(window, 5), S_OK);
-    expectRestsAt(window, 4, {0, 3, 4});
+    EXPECT_EQ(addOn->ShowEditorPage(window, row.secondKind), S_OK);
+    expectRestsAt(window, row.tab, row.filled);
 }
+
+INSTANTIATE_TEST_SUITE_P(Requests, RequestDeliveredWhileTheHostWaits,
+                         ::testing::Values(WaitRow{"ForThePageBeingMade", 4, 3, {0, 3}},
+                                           WaitRow{"ForAnotherPage", 5, 4, {0, 3, 4}}),
+                         [](const ::testing::TestParamInfo<WaitRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A host slot on tabChanged moves the tab on from the page being shown: the page it brings to the
 // front is requested and filled like any other.
