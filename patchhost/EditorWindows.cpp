@@ -110,8 +110,9 @@ bool EditorWindows::settle(QWidget* window, int tab)
     }
     if (!watched || !showsPage(watched, tab))
         return false;
-    // Anything that showing the page queued (the tab change may post a request for the same
-    // page) was posted before this and runs first: the window rests when this returns.
+    // What showing the page queued (the deletion of the delivered request's carrier; its tab
+    // change posts no request for the page it shows) was posted before this and runs first: the
+    // window rests when this returns.
     QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     loop.exec();
     return true;

@@ -44,18 +44,30 @@ IHostFrame* PatchIEditorExtensions::hostFrame()
     return attachedFrame;
 }
 
+// The operations of IEditorExtensions are ways in from the host: nothing escapes them, whether
+// thrown by our code or by the host's own slots and frame that they reach.
+
 HRESULT PatchIEditorExtensions::GetPrivateData(QVariant* out)
 {
     if (!out)
         return E_FAIL;
-    return getPrivateData(out);
+    try {
+        return getPrivateData(out);
+    } catch (...) {
+        return E_FAIL;
+    }
 }
 
 HRESULT PatchIEditorExtensions::SetPrivateData(const QVariant* in)
 {
     if (!in)
         return E_FAIL;
-    return setPrivateData(in);
+    // The tab change reaches the host's slots on tabChanged, which may throw or close the window.
+    try {
+        return setPrivateData(in);
+    } catch (...) {
+        return E_FAIL;
+    }
 }
 
 HRESULT PatchIEditorExtensions::SetHostFrame(IHostFrame* frame)
@@ -63,8 +75,13 @@ HRESULT PatchIEditorExtensions::SetHostFrame(IHostFrame* frame)
     if (frame == hostFrame())
         return S_OK;
     attachedFrame = frame;
-    if (IHostFrame* attached = hostFrame())
-        attached->EditorWindowAttached(this, 0);
+    // The frame may close the window and turn the loop inside the call: nothing of the window is
+    // touched afterwards. Its result is not used, and neither is its failure.
+    try {
+        if (IHostFrame* attached = hostFrame())
+            attached->EditorWindowAttached(this, 0);
+    } catch (...) {
+    }
     return S_OK;
 }
 

@@ -4,12 +4,13 @@
 #include <charconv>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <new>
+#include <utility>
 
 #include <QFont>
 #include <QGridLayout>
 #include <QPoint>
-#include <QSignalBlocker>
 #include <QStringBuilder>
 #include <QVariant>
 
@@ -38,6 +39,49 @@ QString placeholderName(int page)
     const char* end = std::to_chars(name + prefixLength, std::end(name), page).ptr;
     return QString::fromLatin1(name, end - name);
 }
+
+// Gives `value` a new value for the life of the scope and puts the old one back, unless the
+// dialog that holds it was deleted meanwhile.
+template <typename T> class ScopedValue {
+public:
+    ScopedValue(const QPointer<CTabDialog>& owner, T& value, T now)
+        : owner_(owner), value_(value), old_(std::exchange(value, now))
+    {
+    }
+    ~ScopedValue()
+    {
+        if (owner_)
+            value_ = old_;
+    }
+    ScopedValue(const ScopedValue&) = delete;
+    ScopedValue& operator=(const ScopedValue&) = delete;
+
+private:
+    const QPointer<CTabDialog>& owner_;
+    T& value_;
+    const T old_;
+};
+
+// Content the host handed over, until its page records it: deleted when the scope ends without
+// keep(), unless it is gone already (with its window, during a call into the host).
+class PendingContent {
+public:
+    explicit PendingContent(QWidget* content) : content_(content) {}
+    ~PendingContent()
+    {
+        if (!kept_)
+            delete content_.data();
+    }
+    PendingContent(const PendingContent&) = delete;
+    PendingContent& operator=(const PendingContent&) = delete;
+
+    QWidget* get() const { return content_.data(); }
+    void keep() { kept_ = true; }
+
+private:
+    const QPointer<QWidget> content_;
+    bool kept_ = false;
+};
 
 } // namespace
 
@@ -101,7 +145,7 @@ CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWi
 
     if (tabWidget && pageStack) {
         connect(tabWidget, &CVelmoraTabWidget::tabChanged, pageStack, &PageStack::raiseWidget);
-        connect(pageStack, &PageStack::aboutToShow, this, &CTabDialog::showPage);
+        connect(pageStack, &PageStack::aboutToShow, this, &CTabDialog::requestRaisedPage);
     }
 
     pageInfos.resize(pageCount);
@@ -209,33 +253,70 @@ void CTabDialog::showPageNow(int page)
 {
     if (page >= registeredPageCount())
         return;
+    // Every call out of here (into the host, or the tab bar's tabChanged to the host's slots) may
+    // delete this dialog; after one, nothing of it is touched unless this still points to it.
+    // Without it nothing could be checked, so a guard that cannot be made drops the visit.
+    const QPointer<CTabDialog> self(this);
     tabDialogInfo* info = pageInfos[page].get();
-    if (info && !info->created && hostServices)
-        createPageContent(*info);
+    // A page the host is making already gets no second content from a request delivered meanwhile.
+    if (info && !info->created && !info->beingMade && hostServices) {
+        const int tabBefore = tabWidget ? tabWidget->tabId() : -1;
+        // Whatever the host throws stays here: the tab still changes, the next visit asks again.
+        try {
+            createPageContent(*info, self);
+        } catch (...) {
+        }
+        if (!self)
+            return;
+        // Another tab chosen while the host worked (a click, a request it delivered) is the later
+        // choice: it stands.
+        if (tabWidget && tabWidget->tabId() != tabBefore)
+            return;
+    }
     if (tabWidget) {
         // The tab change raises the page in the stack, whose aboutToShow would post a request for
-        // the page being shown right now. Such an echo is at best redundant; two of them for
-        // different pages re-request each other for ever. A click still reaches showPage, as it
-        // changes the tab outside this call.
-        const QSignalBlocker noEcho(pageStack);
+        // the page being shown right now: at best redundant, and two of them for different pages
+        // would re-request each other for ever. Only that echo is dropped; a page that a host's
+        // slot on tabChanged brings to the front meanwhile is requested as usual.
+        const ScopedValue<int> showing(self, pageBeingShown, page);
         tabWidget->changeTab(page);
     }
 }
 
-void CTabDialog::createPageContent(tabDialogInfo& info)
+void CTabDialog::requestRaisedPage(int page)
 {
-    QWidget* content = nullptr;
+    if (page != pageBeingShown)
+        showPage(page);
+}
+
+void CTabDialog::createPageContent(tabDialogInfo& info, const QPointer<CTabDialog>& self)
+{
+    const ScopedValue<bool> making(self, info.beingMade, true);
+    QWidget* made = nullptr;
     Guid classId = info.classId;
-    const HRESULT result = hostServices->CreateComponent(&classId, 1, &content, nullptr, nullptr);
-    if (FAILED(result) || !content)
+    const HRESULT result = hostServices->CreateComponent(&classId, 1, &made, nullptr, nullptr);
+    if (FAILED(result) || !made)
         return;
+    // Content handed back for a window that went during the call is deleted with this.
+    std::unique_ptr<QWidget> handedOver(made);
+    if (!self)
+        return;
+    // From here the content is removed on every way out that does not record it, so a later
+    // visit never finds a second one in the placeholder.
+    PendingContent content(handedOver.get());
+    handedOver.release();
 
     const QPoint origin(0, 0);
-    hostServices->EmbedComponent(content, info.page, origin, true);
-    auto* layout = new QGridLayout(info.page);
+    hostServices->EmbedComponent(content.get(), info.page, origin, true);
+    if (!self || !content.get())
+        return;
+    std::unique_ptr<QGridLayout> layout(new QGridLayout(info.page));
     layout->setContentsMargins(0, 0, 0, 0);
-    setPaletteBackgroundColor(content, pageColour);
-    layout->addWidget(content, 0, 0);
+    setPaletteBackgroundColor(content.get(), pageColour);
+    layout->addWidget(content.get(), 0, 0);
+    // The placeholder owns its layout, the layout's cell the content.
+    layout.release();
+    content.keep();
     info.created = true;
 }
 

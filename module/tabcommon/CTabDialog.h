@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QColor>
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 
@@ -76,13 +77,21 @@ public slots:
 
 private:
     void showPageNow(int page);
-    void createPageContent(tabDialogInfo& info);
+    // Asks the host for the page's content and lays it out in its placeholder. The host may turn
+    // the event loop meanwhile and the dialog be deleted: `self` tells, and nothing of the dialog
+    // is touched once it reads null.
+    void createPageContent(tabDialogInfo& info, const QPointer<CTabDialog>& self);
+    // The page stack's aboutToShow: requests the page, unless it is the page being shown now.
+    void requestRaisedPage(int page);
 
     std::vector<std::unique_ptr<tabDialogInfo>> pageInfos;
     PageStack* pageStack = nullptr;
     CVelmoraTabWidget* tabWidget = nullptr;
     IComponentHost* hostServices;
     QColor pageColour;
+    // The page whose tab the immediate path is changing, or -1: its echo from the page stack is
+    // not requested again.
+    int pageBeingShown = -1;
 };
 
 } // namespace NSTabCommon

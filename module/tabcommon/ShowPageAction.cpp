@@ -1,6 +1,7 @@
 #include "tabcommon/ShowPageAction.h"
 
 #include <memory>
+#include <mutex>
 #include <new>
 
 #include <QCoreApplication>
@@ -11,8 +12,29 @@
 
 namespace NSTabCommon {
 
+namespace {
+
+std::mutex aliveLock;
+ShowPageAction* firstAlive = nullptr;
+// Whether the application will delete the carriers left when it goes. Its post-routines run
+// once, so the next carrier after them arranges it again.
+bool deletionAtExitArranged = false;
+
+} // namespace
+
 ShowPageAction::ShowPageAction(CTabDialog* target)
 {
+    {
+        const std::lock_guard<std::mutex> lock(aliveLock);
+        if (!deletionAtExitArranged) {
+            qAddPostRoutine(&ShowPageAction::deleteAllAlive);
+            deletionAtExitArranged = true;
+        }
+        nextAlive = firstAlive;
+        if (firstAlive)
+            firstAlive->previousAlive = this;
+        firstAlive = this;
+    }
     try {
         dialog = target;
     } catch (...) {
@@ -20,7 +42,33 @@ ShowPageAction::ShowPageAction(CTabDialog* target)
     }
 }
 
-ShowPageAction::~ShowPageAction() = default;
+ShowPageAction::~ShowPageAction()
+{
+    const std::lock_guard<std::mutex> lock(aliveLock);
+    if (previousAlive)
+        previousAlive->nextAlive = nextAlive;
+    else if (firstAlive == this)
+        firstAlive = nextAlive;
+    if (nextAlive)
+        nextAlive->previousAlive = previousAlive;
+}
+
+void ShowPageAction::deleteAllAlive()
+{
+    for (;;) {
+        ShowPageAction* carrier = nullptr;
+        {
+            const std::lock_guard<std::mutex> lock(aliveLock);
+            carrier = firstAlive;
+            if (!carrier) {
+                deletionAtExitArranged = false;
+                return;
+            }
+        }
+        // Its destructor takes it off the list.
+        delete carrier;
+    }
+}
 
 void postShowPageRequest(CTabDialog* dialog, int page)
 {

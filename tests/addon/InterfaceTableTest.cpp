@@ -6,8 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QWidget>
+
 #include "AddOnFixture.h"
 #include "DescriptorBytes.h"
+#include "DispatcherProbe.h"
+#include "EditorWindowParts.h"
+#include "EventLoop.h"
+#include "RecordingComponentHost.h"
+#include <patcheditor/CVelmoraTabWidget.h>
 
 namespace {
 
@@ -19,6 +27,9 @@ using WordFn = HRESULT (*)(void* self, std::intptr_t unused);
 using GetEditorCountFn = std::int32_t (*)(void* self, HRESULT* out);
 using CreateDescriptorFn = EditorDescriptor* (*)(void* self, std::int32_t kind, HRESULT* out);
 using ReleaseDescriptorFn = HRESULT (*)(void* self, EditorDescriptor* descriptor);
+using CreateEditorWindowFn = QWidget* (*)(void* self, std::int32_t kind, HRESULT* out);
+using GetEditorExtensionsFn = void* (*)(void* self, QWidget* window, HRESULT* out);
+using ShowEditorPageFn = HRESULT (*)(void* self, QWidget* window, std::int32_t kind);
 using DestructorFn = void (*)(void* self);
 
 enum Slot {
@@ -32,6 +43,9 @@ enum Slot {
     CreateEditorDescriptorSlot = 7,
     CreateEditorDescriptor2Slot = 8,
     ReleaseEditorDescriptorSlot = 9,
+    CreateEditorWindowSlot = 10,
+    GetEditorExtensionsSlot = 11,
+    ShowEditorPageSlot = 12,
     IgnoredNotificationSlot = 13,
     CompleteDestructorSlot = 14,
     DeletingDestructorSlot = 15,
@@ -87,6 +101,44 @@ TEST_F(InterfaceTable, CatalogueSlotsCountBuildAndFreeDescriptors)
         EXPECT_EQ(result, E_FAIL);
     }
     EXPECT_EQ(slot<ReleaseDescriptorFn>(ReleaseEditorDescriptorSlot)(addOn, nullptr), E_FAIL);
+}
+
+TEST_F(InterfaceTable, WindowSlotsMakeAWindowHandOutItsExtensionsAndTurnItsPages)
+{
+    DispatcherProbe dispatcher;
+    RecordingComponentHost host;
+    ASSERT_EQ(slot<InitializeFn>(InitializeSlot)(addOn, 0, &host), S_OK);
+
+    HRESULT result = E_FAIL;
+    QPointer<QWidget> window =
+        slot<CreateEditorWindowFn>(CreateEditorWindowSlot)(addOn, 2, &result);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(result, S_OK);
+    settleEvents();
+    EXPECT_EQ(tabBarOf(window)->tabId(), 1);
+    EXPECT_NE(contentOf(window, 1), nullptr);
+    EXPECT_EQ(slot<CreateEditorWindowFn>(CreateEditorWindowSlot)(addOn, 7, &result), nullptr);
+    EXPECT_EQ(result, E_FAIL);
+
+    result = E_FAIL;
+    void* extensions = slot<GetEditorExtensionsFn>(GetEditorExtensionsSlot)(addOn, window, &result);
+    EXPECT_EQ(result, S_OK);
+    EXPECT_NE(extensions, nullptr);
+    EXPECT_EQ(extensions, window->qt_metacast("IEditorExtensions"));
+
+    EXPECT_EQ(slot<ShowEditorPageFn>(ShowEditorPageSlot)(addOn, window, 5), S_OK);
+    EXPECT_EQ(tabBarOf(window)->tabId(), 1) << "a positive kind is shown later";
+    settleEvents();
+    EXPECT_EQ(tabBarOf(window)->tabId(), 4);
+    EXPECT_EQ(slot<ShowEditorPageFn>(ShowEditorPageSlot)(addOn, window, -2), S_OK);
+    EXPECT_EQ(tabBarOf(window)->tabId(), 2);
+    QWidget plain;
+    EXPECT_EQ(slot<ShowEditorPageFn>(ShowEditorPageSlot)(addOn, &plain, 1), E_FAIL);
+
+    delete window.data();
+    settleEvents();
+    EXPECT_EQ(host.liveWidgets(), 0);
+    EXPECT_EQ(useCount(), 1);
 }
 
 TEST_F(InterfaceTable, LastReleaseSlotDeletesTheObject)

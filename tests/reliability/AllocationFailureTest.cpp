@@ -1,7 +1,6 @@
 // Every nothrow allocation the module makes fails in turn, one per run, over the factory, a
 // descriptor, a deferred page request and a window, until a run needs none of them to fail: each
 // run either succeeds or fails as the add-on promises, and leaves nothing behind.
-#include <cstdio>
 #include <set>
 #include <string>
 #include <utility>
@@ -14,57 +13,17 @@
 #include <QString>
 #include <QVariant>
 
+#include "AllocationSweep.h"
 #include "DispatcherProbe.h"
 #include "EditorWindowParts.h"
 #include "EventLoop.h"
-#include "FailingAllocator.h"
 #include "RecordingComponentHost.h"
 #include <patcheditor/EditorDescriptor.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 #include <patcheditor/CVelmoraTabWidget.h>
 #include "patchwindow/PatchIEditorExtensions.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PATCHEDITOR_HAVE_LSAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PATCHEDITOR_HAVE_LSAN 1
-#endif
-#endif
-#ifdef PATCHEDITOR_HAVE_LSAN
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
-
-// LeakSanitizer's verdict on everything allocated so far, where the build has it. Other builds
-// cannot tell and check the module's objects by count alone.
-void expectNothingLeaked()
-{
-#ifdef PATCHEDITOR_HAVE_LSAN
-    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "memory leaked";
-#endif
-}
-
-// Runs `operation` with its 1st, 2nd, 3rd ... counted allocation failing, one per run, and hands
-// each result to `check` with the number of the allocation that failed (0 when none did). Stops
-// after the first run in which no failure was left to inject; returns how many were injected.
-template <typename Operation, typename Check>
-int failEachAllocationInTurn(const char* what, Operation operation, Check check)
-{
-    for (int n = 1;; ++n) {
-        SCOPED_TRACE(testing::Message() << what << ", allocation " << n << " failing");
-        FailingAllocator::arm(n);
-        auto result = operation();
-        const FailingAllocator::Run run = FailingAllocator::disarm();
-        check(result, run.injected ? n : 0);
-        expectNothingLeaked();
-        if (!run.injected) {
-            std::printf("%s: %d allocations, %d failures injected\n", what, run.counted, n - 1);
-            return n - 1;
-        }
-    }
-}
 
 class AllocationFailure : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "EditorWindowParts.h"
 
+#include <QStackedWidget>
 #include <QString>
 #include <QWidget>
 
@@ -31,4 +32,38 @@ std::vector<int> filledPages(const QWidget* window)
             pages.push_back(n);
     }
     return pages;
+}
+
+int contentCount(const QWidget* window, int page)
+{
+    const QWidget* placeholder = placeholderOf(window, page);
+    if (!placeholder)
+        return 0;
+    return int(placeholder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size());
+}
+
+int frontPage(const QWidget* window)
+{
+    const auto* stack = window->findChild<QStackedWidget*>(QStringLiteral("pageStack"));
+    for (int n = 0; stack && n < editorPageCount; ++n) {
+        if (stack->currentWidget() && stack->currentWidget() == placeholderOf(window, n))
+            return n;
+    }
+    return -1;
+}
+
+std::string pageFaults(const QWidget* window)
+{
+    std::string faults;
+    const CVelmoraTabWidget* tabBar = tabBarOf(window);
+    const int tab = tabBar ? tabBar->tabId() : -1;
+    if (frontPage(window) != tab)
+        faults += "page " + std::to_string(frontPage(window)) + " in front of tab " +
+                  std::to_string(tab) + "; ";
+    for (int n = 0; n < editorPageCount; ++n) {
+        if (contentCount(window, n) > 1)
+            faults += "page " + std::to_string(n) + " holds " +
+                      std::to_string(contentCount(window, n)) + " contents; ";
+    }
+    return faults;
 }

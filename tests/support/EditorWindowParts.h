@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 class CVelmoraTabWidget;
@@ -15,3 +16,10 @@ QWidget* placeholderOf(const QWidget* window, int page);
 QWidget* contentOf(const QWidget* window, int page);
 // Numbers of the pages whose placeholder holds content, in page order.
 std::vector<int> filledPages(const QWidget* window);
+// How many content widgets the placeholder of `page` holds.
+int contentCount(const QWidget* window, int page);
+// The page whose placeholder is at the front of the page stack "pageStack", or -1.
+int frontPage(const QWidget* window);
+// What is wrong with a window at rest, empty when nothing is: the front page must be the current
+// tab's, and no page may hold more than one content widget.
+std::string pageFaults(const QWidget* window);

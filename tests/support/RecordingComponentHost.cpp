@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "ReentrantHost.h"
+
 HRESULT RecordingComponentHost::EmbedComponent(QWidget* widget, QWidget* page,
                                                const QPoint& position, bool visible)
 {
@@ -17,6 +19,7 @@ HRESULT RecordingComponentHost::EmbedComponent(QWidget* widget, QWidget* page,
     widget->setParent(page);
     widget->move(position);
     widget->setVisible(visible);
+    runHookOnce(duringEmbed);
     return S_OK;
 }
 
@@ -30,14 +33,17 @@ HRESULT RecordingComponentHost::CreateComponent(const Guid* classId, int flags, 
     call.widgetWasNull = *widget == nullptr;
     call.reserved1 = reserved1;
     call.reserved2 = reserved2;
+    // By index: the hook may record further calls.
+    const std::size_t index = calls.size();
+    calls.push_back(call);
+    runHookOnce(duringCreate);
     if (mode == Mode::Create) {
         auto* content = new QWidget;
         content->setObjectName(QString::fromStdString(classId->toString()));
         made.emplace_back(content);
         *widget = content;
-        call.widget = content;
+        calls[index].widget = content;
     }
-    calls.push_back(call);
     return mode == Mode::Fail ? E_FAIL : S_OK;
 }
 

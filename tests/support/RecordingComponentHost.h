@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QPoint>
@@ -9,7 +10,10 @@
 #include <patcheditor/IComponentHost.h>
 
 // A component host that records every call in order and makes plain widgets as page contents.
-// `mode` chooses how CreateComponent answers.
+// `mode` chooses how CreateComponent answers. A hook set in `duringCreate` or `duringEmbed` runs
+// once, inside the next such call (see ReentrantHost.h), as a host that waits, asks for another
+// page or throws would: CreateComponent runs it before making the widget, EmbedComponent after
+// placing it.
 class RecordingComponentHost final : public ComponentHostBase {
 public:
     enum class Mode { Create, Fail, SucceedWithoutWidget };
@@ -35,6 +39,8 @@ public:
     std::vector<Call> calls;
     // Every widget made, guarded: null once its owner deleted it.
     std::vector<QPointer<QWidget>> made;
+    std::function<void()> duringCreate;
+    std::function<void()> duringEmbed;
 
     HRESULT EmbedComponent(QWidget* widget, QWidget* page, const QPoint& position,
                            bool visible) override;

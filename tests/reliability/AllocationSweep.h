@@ -1,0 +1,61 @@
+#pragma once
+
+// Sweeps of allocation failure: an operation run once per allocation it makes, with that one
+// failing, each run judged by the caller and by LeakSanitizer where the build has it.
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include "FailingAllocator.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PATCHEDITOR_HAVE_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PATCHEDITOR_HAVE_LSAN 1
+#endif
+#endif
+#ifdef PATCHEDITOR_HAVE_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
+// LeakSanitizer's verdict on everything allocated so far, where the build has it. Other builds
+// cannot tell and check the module's objects by count alone.
+inline void expectNothingLeaked()
+{
+#ifdef PATCHEDITOR_HAVE_LSAN
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "memory leaked";
+#endif
+}
+
+// Runs `operation` on what `prepare` made, with its 1st, 2nd, 3rd ... counted allocation of `kind`
+// failing, one per run (`prepare` runs first, without failures), and hands each result to `check`
+// with the number of the allocation that failed (0 when none did). Stops after the first run in
+// which no failure was left to inject; returns how many were injected.
+template <typename Prepare, typename Operation, typename Check>
+int failEachAllocationInTurn(const char* what, Prepare prepare, Operation operation, Check check,
+                             FailingAllocator::Kind kind)
+{
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(testing::Message() << what << ", allocation " << n << " failing");
+        auto subject = prepare();
+        FailingAllocator::arm(n, kind);
+        auto result = operation(subject);
+        const FailingAllocator::Run run = FailingAllocator::disarm();
+        check(result, run.injected ? n : 0);
+        expectNothingLeaked();
+        if (!run.injected) {
+            std::printf("%s: %d allocations, %d failures injected\n", what, run.counted, n - 1);
+            return n - 1;
+        }
+    }
+}
+
+// The same for an operation that needs nothing prepared.
+template <typename Operation, typename Check>
+int failEachAllocationInTurn(const char* what, Operation operation, Check check,
+                             FailingAllocator::Kind kind = FailingAllocator::Kind::Nothrow)
+{
+    return failEachAllocationInTurn(
+        what, [] { return 0; }, [&](int) { return operation(); }, check, kind);
+}
