@@ -104,7 +104,7 @@ QWidget* PatchAddOn::CreateEditorWindow(std::int32_t kind, HRESULT* out)
     }
     if (window) {
         window->setAttribute(Qt::WA_DeleteOnClose);
-        window->showPage(kind - 1);
+        window->requestPage(kind - 1);
     }
     if (out)
         *out = window ? S_OK : E_FAIL;

@@ -188,7 +188,7 @@ void CTabDialog::setPageColour(QColor colour, bool refresh)
         // With no current tab there is nothing to refresh; -1 would read as "show page 0 now".
         const int current = tabWidget->tabId();
         if (refresh && current >= 0)
-            showPage(current);
+            requestPage(current);
     }
     if (pageStack)
         setPaletteBackgroundColor(pageStack, colour);
@@ -239,20 +239,34 @@ void CTabDialog::addPage(Guid classId, const QString& title)
 
 void CTabDialog::showPage(int ipage)
 {
-    // A slot reached from the host, from signals and from the dispatcher: nothing may escape it.
+    if (ipage >= 0)
+        requestPage(ipage);
+    else
+        showPageNow(~ipage);
+}
+
+// Both halves are reached from the host, from signals and from the dispatcher: nothing may escape
+// them.
+void CTabDialog::requestPage(int page)
+{
     try {
-        if (ipage >= 0)
-            postShowPageRequest(this, ipage);
-        else
-            showPageNow(~ipage);
+        postShowPageRequest(this, page);
     } catch (...) {
     }
 }
 
 void CTabDialog::showPageNow(int page)
 {
-    if (page >= registeredPageCount())
+    if (page < 0 || page >= registeredPageCount())
         return;
+    try {
+        showRegisteredPageNow(page);
+    } catch (...) {
+    }
+}
+
+void CTabDialog::showRegisteredPageNow(int page)
+{
     // Every call out of here (into the host, or the tab bar's tabChanged to the host's slots) may
     // delete this dialog; after one, nothing of it is touched unless this still points to it.
     // Without it nothing could be checked, so a guard that cannot be made drops the visit.
@@ -286,7 +300,7 @@ void CTabDialog::showPageNow(int page)
 void CTabDialog::requestRaisedPage(int page)
 {
     if (page != pageBeingShown)
-        showPage(page);
+        requestPage(page);
 }
 
 void CTabDialog::createPageContent(tabDialogInfo& info, const QPointer<CTabDialog>& self)

@@ -70,13 +70,22 @@ protected:
     CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWidget* parent,
                const char* name, Qt::WindowFlags flags, const InitialColours& colours);
 
+public:
+    // The two halves of a page request. Nothing escapes either.
+    // [any thread] Posts a request to show `page`; it is carried out on the GUI thread after this
+    // call returns, through the host's dispatcher.
+    void requestPage(int page);
+    // [GUI thread] Shows `page` now: makes its content on the first visit, then selects its tab.
+    // A number with no registered page is ignored.
+    void showPageNow(int page);
+
 public slots:
-    // ipage >= 0: show page ipage later, on the GUI thread; callable from any thread.
-    // ipage < 0: show page ~ipage now (GUI thread only).
+    // Both halves in one number, for hosts that invoke the slot by name:
+    // ipage >= 0 is requestPage(ipage), ipage < 0 is showPageNow(~ipage).
     void showPage(int ipage);
 
 private:
-    void showPageNow(int page);
+    void showRegisteredPageNow(int page);
     // Asks the host for the page's content and lays it out in its placeholder. The host may turn
     // the event loop meanwhile and the dialog be deleted: `self` tells, and nothing of the dialog
     // is touched once it reads null.

@@ -98,7 +98,7 @@ void showPageCallback(QObject* object, int number)
     if (!action)
         return;
     if (CTabDialog* dialog = action->dialog)
-        dialog->showPage(~number);
+        dialog->showPageNow(number);
     // The dispatcher belongs to the host: nothing may escape into it.
     try {
         action->deleteLater();
