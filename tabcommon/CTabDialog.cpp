@@ -17,6 +17,7 @@
 #include "tabcommon/PageStack.h"
 #include "tabcommon/PanelColours.h"
 #include "tabcommon/ShowPageAction.h"
+#include "tabcommon/TabSwitchKeys.h"
 
 namespace NSTabCommon {
 
@@ -62,8 +63,10 @@ CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWi
     layout->setSpacing(6);
     layout->setObjectName(QStringLiteral("MeterWindowLayout"));
 
-    if (name)
+    if (name) {
         setWindowTitle(caption);
+        setAccessibleName(caption);
+    }
 
     // Only the dialog's own background can take the colour yet: the tab bar does not exist.
     pageColour = colours.page;
@@ -98,6 +101,7 @@ CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWi
     if (tabWidget && pageStack) {
         connect(tabWidget, &CVelmoraTabWidget::tabChanged, pageStack, &PageStack::raiseWidget);
         connect(pageStack, &PageStack::aboutToShow, this, &CTabDialog::showPage);
+        installTabSwitchKeys(this, tabWidget);
     }
 
     pageInfos.resize(pageCount);
