@@ -3,7 +3,6 @@
 #include <new>
 
 #include <QKeySequence>
-#include <QPointer>
 #include <QShortcut>
 
 #include "hostapi/CVelmoraTabWidget.h"
@@ -22,11 +21,9 @@ void stepTab(CVelmoraTabWidget* tabBar, int step)
     tabBar->changeTab(((current + step) % count + count) % count);
 }
 
-void addSwitchKey(QWidget* window, CVelmoraTabWidget* tabBar, QKeySequence::StandardKey standard,
-                  const QKeySequence& page, int step)
+void addSwitchKey(QWidget* window, CVelmoraTabWidget* tabBar, const QList<QKeySequence>& keys,
+                  int step)
 {
-    QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
-    keys.append(page);
     // Parented to the window, which deletes it; active while the focus is anywhere in the window,
     // not in the rest of a host window the dialog may be part of.
     auto* shortcut = new (std::nothrow) QShortcut(window);
@@ -34,21 +31,26 @@ void addSwitchKey(QWidget* window, CVelmoraTabWidget* tabBar, QKeySequence::Stan
         return;
     shortcut->setKeys(keys);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    // The bar as context: the connection goes with it.
     QObject::connect(shortcut, &QShortcut::activated, tabBar,
-                     [bar = QPointer<CVelmoraTabWidget>(tabBar), step] {
-                         if (bar)
-                             stepTab(bar, step);
-                     });
+                     [tabBar, step] { stepTab(tabBar, step); });
 }
 
 } // namespace
 
 void installTabSwitchKeys(QWidget* window, CVelmoraTabWidget* tabBar)
 {
-    addSwitchKey(window, tabBar, QKeySequence::NextChild, QKeySequence(Qt::CTRL | Qt::Key_PageDown),
-                 1);
-    addSwitchKey(window, tabBar, QKeySequence::PreviousChild,
-                 QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1);
+    QList<QKeySequence> next = QKeySequence::keyBindings(QKeySequence::NextChild);
+    next.append(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    QList<QKeySequence> previous = QKeySequence::keyBindings(QKeySequence::PreviousChild);
+    // On X11 a pressed Ctrl+Shift+Tab reaches the shortcuts as Ctrl+Shift+Tab or Ctrl+Backtab,
+    // never as the binding's Ctrl+Shift+Backtab.
+    const QKeySequence ctrlShiftTab(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab);
+    if (!previous.contains(ctrlShiftTab))
+        previous.append(ctrlShiftTab);
+    previous.append(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    addSwitchKey(window, tabBar, next, 1);
+    addSwitchKey(window, tabBar, previous, -1);
 }
 
 } // namespace NSTabCommon

@@ -26,6 +26,9 @@ struct Key {
 // As the X11 platform delivers them: Shift+Tab arrives as Backtab.
 const Key ctrlTab{"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier};
 const Key ctrlShiftTab{"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier};
+// As the X11 platform offers it to shortcuts.
+const Key ctrlShiftTabAsTab{"Ctrl+Shift+Tab as Tab", Qt::Key_Tab,
+                            Qt::ControlModifier | Qt::ShiftModifier};
 const Key ctrlPageDown{"Ctrl+PgDown", Qt::Key_PageDown, Qt::ControlModifier};
 const Key ctrlPageUp{"Ctrl+PgUp", Qt::Key_PageUp, Qt::ControlModifier};
 const Key right{"Right", Qt::Key_Right, Qt::NoModifier};
@@ -80,8 +83,10 @@ TEST_F(EditorWindowByKeyboard, WindowIsNamedByItsCaptionItsTabBarListsTheSixPage
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(tabs->role(), QAccessible::PageTabList);
     EXPECT_EQ(tabs->parent(), windowInterface);
-    ASSERT_EQ(tabs->childCount(), int(tabTitles.size()));
-    for (int n = 0; n < tabs->childCount(); ++n) {
+    // The tabs, then the page stack inside the bar.
+    ASSERT_EQ(tabs->childCount(), int(tabTitles.size()) + 1);
+    EXPECT_NE(tabs->child(int(tabTitles.size()))->role(), QAccessible::PageTab);
+    for (int n = 0; n < int(tabTitles.size()); ++n) {
         SCOPED_TRACE(testing::Message() << "tab " << n);
         QAccessibleInterface* tab = tabs->child(n);
         EXPECT_EQ(tab->role(), QAccessible::PageTab);
@@ -89,6 +94,25 @@ TEST_F(EditorWindowByKeyboard, WindowIsNamedByItsCaptionItsTabBarListsTheSixPage
         EXPECT_EQ(bool(tab->state().selected), n == 3);
         EXPECT_EQ(bool(tab->state().focused), n == 3);
     }
+}
+
+// Assistive technology walks down from the window to the current page's content, and up again.
+TEST_F(EditorWindowByKeyboard, ThePagesContentIsInTheWindowsAccessibleTree)
+{
+    QWidget* window = openActiveWindow(2);
+    QAccessibleInterface* windowInterface = QAccessible::queryAccessibleInterface(window);
+    QAccessibleInterface* content = QAccessible::queryAccessibleInterface(contentOf(window, 1));
+    ASSERT_NE(content, nullptr);
+
+    int depth = 0;
+    QAccessibleInterface* up = content;
+    for (; up && up != windowInterface && depth < 10; ++depth) {
+        QAccessibleInterface* parent = up->parent();
+        ASSERT_NE(parent, nullptr);
+        EXPECT_EQ(parent->child(parent->indexOfChild(up)), up) << "depth " << depth;
+        up = parent;
+    }
+    EXPECT_EQ(up, windowInterface) << "the content's parents do not reach the window";
 }
 
 TEST_F(EditorWindowByKeyboard, SwitchKeysMoveOneTabFromTheTabBarOrThePageAndWrap)
