@@ -56,9 +56,15 @@ protected:
         QTest::keyClick(focus, key.key, key.modifiers);
     }
 
-    // Each page's content made focusable, as the host's tables are.
-    void makeContentsFocusable()
+    // Every page of `window` visited, so that each holds its content, and the contents made
+    // focusable, as the host's tables are.
+    void fillEveryPageFocusable(QWidget* window)
     {
+        CVelmoraTabWidget* bar = tabBarOf(window);
+        for (int page = 0; page < editorPageCount; ++page) {
+            bar->changeTab(page);
+            settleEvents();
+        }
         for (const QPointer<QWidget>& content : host.made) {
             if (content)
                 content->setFocusPolicy(Qt::StrongFocus);
@@ -122,17 +128,14 @@ TEST_F(EditorWindowByKeyboard, SwitchKeysMoveOneTabFromTheTabBarOrThePageAndWrap
         Key key;
         int to;
     } cases[] = {
-        {0, ctrlTab, 1},      {4, ctrlTab, 5},      {5, ctrlTab, 0},
-        {3, ctrlShiftTab, 2}, {0, ctrlShiftTab, 5}, {2, ctrlPageDown, 3},
-        {5, ctrlPageDown, 0}, {1, ctrlPageUp, 0},   {0, ctrlPageUp, 5},
+        {0, ctrlTab, 1},           {4, ctrlTab, 5},      {5, ctrlTab, 0},
+        {3, ctrlShiftTab, 2},      {0, ctrlShiftTab, 5}, {4, ctrlShiftTabAsTab, 3},
+        {0, ctrlShiftTabAsTab, 5}, {2, ctrlPageDown, 3}, {5, ctrlPageDown, 0},
+        {1, ctrlPageUp, 0},        {0, ctrlPageUp, 5},
     };
     QWidget* window = openActiveWindow(1);
     CVelmoraTabWidget* bar = tabBarOf(window);
-    for (int page = 1; page < editorPageCount; ++page) {
-        bar->changeTab(page);
-        settleEvents();
-    }
-    makeContentsFocusable();
+    fillEveryPageFocusable(window);
 
     for (bool fromPage : {false, true}) {
         for (const auto& c : cases) {
@@ -201,11 +204,7 @@ TEST_F(EditorWindowByKeyboard, TabFromTheTabBarReachesTheCurrentPagesContentFirs
 {
     QWidget* window = openActiveWindow(1);
     CVelmoraTabWidget* bar = tabBarOf(window);
-    for (int page = 1; page < editorPageCount; ++page) {
-        bar->changeTab(page);
-        settleEvents();
-    }
-    makeContentsFocusable();
+    fillEveryPageFocusable(window);
 
     for (int page : {0, 3, 5}) {
         SCOPED_TRACE(testing::Message() << "page " << page);
