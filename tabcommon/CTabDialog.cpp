@@ -63,10 +63,8 @@ CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWi
     layout->setSpacing(6);
     layout->setObjectName(QStringLiteral("MeterWindowLayout"));
 
-    if (name) {
+    if (name)
         setWindowTitle(caption);
-        setAccessibleName(caption);
-    }
 
     // Only the dialog's own background can take the colour yet: the tab bar does not exist.
     pageColour = colours.page;

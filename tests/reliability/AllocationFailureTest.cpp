@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QPointer>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QString>
 #include <QVariant>
 
@@ -233,6 +235,10 @@ TEST_F(AllocationFailure, AWindowLackingAnyPartStillAnswersAndClosesCleanly)
             QPointer<QWidget> guard(window);
             const bool hasTabBar = tabBarOf(window) != nullptr;
             const bool hasStack = window->findChild<QWidget*>(QStringLiteral("pageStack"));
+            // The window makes its shortcuts when it is first shown; the show event alone tells
+            // it, without the font and paint set-up of a real show.
+            QShowEvent shown;
+            QCoreApplication::sendEvent(window, &shown);
             const bool hasKeys =
                 window->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly).size() == 2;
             settleEvents();

@@ -38,16 +38,36 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "${pids[0]}" 2>/dev/null || break
-  sleep 0.1
+# Xvfb on a display picked at random from a wide range, so that servers started at the same
+# time (parallel tests, other build trees) seldom meet; one that does not answer a client, or
+# whose display was taken, is replaced by one on another display.
+start_server() {
+  local display=$((100 + RANDOM % 800))
+  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log" &
+  server=$!
+  for _ in $(seq 50); do
+    kill -0 "$server" 2>/dev/null || return 1
+    # The display is ours once the server's lock file names our server and a client gets in.
+    [ "$(tr -d ' ' <"/tmp/.X$display-lock" 2>/dev/null)" = "$server" ] &&
+      DISPLAY=":$display" xdotool getdisplaygeometry >/dev/null 2>&1 && {
+      export DISPLAY=":$display"
+      return 0
+    }
+    sleep 0.1
+  done
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  return 1
+}
+started=""
+for _ in 1 2 3 4 5; do
+  if start_server; then
+    started=yes
+    pids+=("$server")
+    break
+  fi
 done
-[ -s "$work/display" ] || skip "Xvfb did not start: $(tail -n 3 "$work/xvfb.log" | tr '\n' ' ')"
-export DISPLAY=":$(head -n 1 "$work/display")"
+[ -n "$started" ] || skip "Xvfb did not start: $(tail -n 3 "$work/xvfb.log" | tr '\n' ' ')"
 
 dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$work/bus" 2>/dev/null &
 pids+=($!)
