@@ -23,6 +23,7 @@ QTableWidget, QTreeWidget {
     border: 1px solid #474747; font-size: 12px; outline: 0;
     selection-background-color: #3d5f80; selection-color: #ffffff;
 }
+QTableWidget:focus, QTreeWidget:focus { border: 1px solid #8fb8e0; }
 QTableWidget::item, QTreeWidget::item { padding: 0px 8px; border: none; }
 QTableWidget::item:selected, QTreeWidget::item:selected { background-color: #3d5f80; color: #ffffff; }
 QHeaderView { background-color: #222222; border: none; }
@@ -52,11 +53,15 @@ QColor cellTone(const QString& text)
     return {};
 }
 
-// The frame every page shares: heading and summary over the view.
+// The frame every page shares: heading and summary over the view. The labels are read as text;
+// the view carries them too, so that the focus landing in it says what it lists.
 std::unique_ptr<QWidget> pageFrame(const PageContent& content, QWidget* view)
 {
     auto page = std::make_unique<QWidget>();
     page->setObjectName(content.heading);
+    page->setAccessibleName(content.heading);
+    view->setAccessibleName(content.heading);
+    view->setAccessibleDescription(content.summary);
     page->setStyleSheet(QString::fromLatin1(pageStyle));
 
     auto* heading = new QLabel(content.heading);
@@ -82,18 +87,23 @@ void configureView(QAbstractItemView* view)
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setAlternatingRowColors(true);
-    view->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab and walked with the arrow keys; Tab itself leaves the view again.
+    view->setFocusPolicy(Qt::StrongFocus);
+    view->setTabKeyNavigation(false);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-// Selects the row without making it current, so the view does not scroll to it: every page
-// opens at its first row.
+// Selects the row and makes it the one the arrow keys start from, without scrolling to it: every
+// page opens at its first row.
 void markSelected(QAbstractItemView* view, int row)
 {
     if (row < 0)
         return;
-    view->selectionModel()->select(view->model()->index(row, 0),
-                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QModelIndex index = view->model()->index(row, 0);
+    view->setAutoScroll(false);
+    view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    view->setAutoScroll(true);
+    view->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 } // namespace

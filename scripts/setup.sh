@@ -16,7 +16,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-multilib
   clang-14 libclang-rt-14-dev
-  valgrind xvfb xauth
+  valgrind xvfb xauth xdotool dbus-daemon at-spi2-core python3-pyatspi
   clang-format-14
 )
 

@@ -88,8 +88,10 @@ private:
     int index_;
 };
 
-// The bar as a page tab list. Its tabs' interfaces are made on the first question about them and
-// kept registered, so a tab keeps its identity for assistive technology; they go with the bar's.
+// The bar as a page tab list: its tabs first, then the widgets placed inside it (a tab dialog's
+// page stack), so that assistive technology reaches the pages' content through the bar as well.
+// The tabs' interfaces are made on the first question about them and kept registered, so a tab
+// keeps its identity for assistive technology; they go with the bar's.
 class TabBarAccessible : public QAccessibleWidget {
 public:
     explicit TabBarAccessible(CVelmoraTabWidget* bar)
@@ -105,12 +107,14 @@ public:
         }
     }
 
-    int childCount() const override { return bar()->tabCount(); }
+    int childCount() const override { return tabCount() + QAccessibleWidget::childCount(); }
 
     QAccessibleInterface* child(int index) const override
     {
-        if (index < 0 || index >= childCount())
+        if (index < 0)
             return nullptr;
+        if (index >= tabCount())
+            return QAccessibleWidget::child(index - tabCount());
         if (index >= int(tabs_.size()))
             tabs_.resize(index + 1, 0);
         if (!tabs_[index]) {
@@ -123,27 +127,22 @@ public:
 
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        const auto* tab = dynamic_cast<const TabAccessible*>(child);
-        return tab && tab->bar() == bar() && tab->isValid() ? tab->index() : -1;
-    }
-
-    QAccessibleInterface* childAt(int x, int y) const override
-    {
-        const QPoint at = bar()->mapFromGlobal(QPoint(x, y));
-        for (int n = 0; n < childCount(); ++n) {
-            if (bar()->tabRect(n).contains(at))
-                return child(n);
-        }
-        return nullptr;
+        if (const auto* tab = dynamic_cast<const TabAccessible*>(child))
+            return tab->bar() == bar() && tab->isValid() ? tab->index() : -1;
+        const int widget = QAccessibleWidget::indexOfChild(child);
+        return widget >= 0 ? tabCount() + widget : -1;
     }
 
     QAccessibleInterface* focusChild() const override
     {
-        return bar()->hasFocus() ? child(bar()->tabId()) : nullptr;
+        if (bar()->hasFocus())
+            return child(bar()->tabId());
+        return QAccessibleWidget::focusChild();
     }
 
 private:
     CVelmoraTabWidget* bar() const { return static_cast<CVelmoraTabWidget*>(widget()); }
+    int tabCount() const { return bar()->tabCount(); }
 
     // Registry ids of the tabs' interfaces by tab number; 0 where none was made yet.
     mutable std::vector<QAccessible::Id> tabs_;

@@ -20,6 +20,7 @@
 #include "tabcommon/PageStack.h"
 #include "tabcommon/PanelColours.h"
 #include "tabcommon/ShowPageAction.h"
+#include "tabcommon/TabSwitchKeys.h"
 
 namespace NSTabCommon {
 
@@ -146,6 +147,7 @@ CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWi
     if (tabWidget && pageStack) {
         connect(tabWidget, &CVelmoraTabWidget::tabChanged, pageStack, &PageStack::raiseWidget);
         connect(pageStack, &PageStack::aboutToShow, this, &CTabDialog::requestRaisedPage);
+        installTabSwitchKeys(this, tabWidget);
     }
 
     pageInfos.resize(pageCount);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QAccessible>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -105,6 +106,30 @@ TEST_F(TabWidgetAccessibility, BarIsAPageTabListWithOnePageTabPerTitleNamedByIt)
     }
     const QPoint belowTabs = bar.mapToGlobal(QPoint(300, 150));
     EXPECT_EQ(tabs->childAt(belowTabs.x(), belowTabs.y()), nullptr);
+}
+
+// A tab dialog places its page stack inside the bar: the pages must stay reachable through it.
+TEST_F(TabWidgetAccessibility, WidgetsInsideTheBarFollowItsTabsAsChildren)
+{
+    auto* inside = new QLabel(QStringLiteral("page content"), &bar);
+    inside->setGeometry(19, 42, 200, 100);
+    inside->show();
+    QAccessibleInterface* tabs = list();
+    QAccessibleInterface* content = QAccessible::queryAccessibleInterface(inside);
+    ASSERT_NE(content, nullptr);
+
+    ASSERT_EQ(tabs->childCount(), 4);
+    EXPECT_EQ(tabs->child(3), content);
+    EXPECT_EQ(tabs->indexOfChild(content), 3);
+    EXPECT_EQ(content->parent(), tabs);
+    EXPECT_EQ(tabs->child(2)->role(), QAccessible::PageTab);
+    EXPECT_EQ(tabs->child(4), nullptr);
+    const QPoint onContent = inside->mapToGlobal(QPoint(10, 10));
+    EXPECT_EQ(tabs->childAt(onContent.x(), onContent.y()), content);
+
+    inside->setFocusPolicy(Qt::StrongFocus);
+    inside->setFocus();
+    EXPECT_EQ(tabs->focusChild(), content);
 }
 
 TEST_F(TabWidgetAccessibility, OnlyTheCurrentTabIsSelectedAndItHasFocusWithTheBar)

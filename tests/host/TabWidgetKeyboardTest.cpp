@@ -2,6 +2,9 @@
 // Home and End change the tab as a click does, announced with tabChanged(int).
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -10,6 +13,11 @@
 #include <patcheditor/CVelmoraTabWidget.h>
 
 namespace {
+
+std::string keyName(Qt::Key key)
+{
+    return QKeySequence(key).toString().toStdString();
+}
 
 // A bar after a line edit in one window, as a host lays them out.
 class TabWidgetKeyboard : public ::testing::Test {
@@ -61,7 +69,7 @@ TEST_F(TabWidgetKeyboard, ArrowsHomeAndEndChangeTheTabAndStopAtTheEnds)
     };
     bar->setFocus();
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "from " << c.from << ", key " << QTest::toString(c.key));
+        SCOPED_TRACE(testing::Message() << "from " << c.from << ", key " << keyName(c.key));
         bar->changeTab(c.from);
         changes.clear();
 
@@ -90,7 +98,7 @@ TEST_F(TabWidgetKeyboard, OtherKeysAndModifiedArrowsChangeNothingAndGoToTheParen
         {Qt::Key_A, Qt::NoModifier},
     };
     for (const auto& k : keys) {
-        SCOPED_TRACE(QTest::toString(k.key));
+        SCOPED_TRACE(keyName(k.key));
         QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
         QCoreApplication::sendEvent(bar, &press);
         EXPECT_FALSE(press.isAccepted());

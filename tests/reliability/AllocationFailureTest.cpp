@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QPointer>
+#include <QShortcut>
+#include <QShowEvent>
 #include <QString>
 #include <QVariant>
 
@@ -163,11 +166,11 @@ TEST_F(AllocationFailure, ADeferredRequestIsCarriedOutOrLostWithoutTrace)
 }
 
 // What a window made under allocation failure lacks.
-enum class Lack { Window, TabBar, PageStack, OpeningRequest, Nothing };
+enum class Lack { Window, TabBar, PageStack, SwitchKeys, OpeningRequest, Nothing };
 
 // A window made under allocation failure: none at all, or one that lacks its tab bar, its page
-// stack or its opening request. Whatever it lacks, the host's operations on it answer, its close
-// deletes it with its contents, and nothing leaks.
+// stack, one of its two tab switching shortcuts or its opening request. Whatever it lacks, the
+// host's operations on it answer, its close deletes it with its contents, and nothing leaks.
 TEST_F(AllocationFailure, AWindowLackingAnyPartStillAnswersAndClosesCleanly)
 {
     IGenericEditorPluginInterface* addOn = initialisedAddOn();
@@ -191,10 +194,17 @@ TEST_F(AllocationFailure, AWindowLackingAnyPartStillAnswersAndClosesCleanly)
             QPointer<QWidget> guard(window);
             const bool hasTabBar = tabBarOf(window) != nullptr;
             const bool hasStack = window->findChild<QWidget*>(QStringLiteral("pageStack"));
+            // The window makes its shortcuts when it is first shown; the show event alone tells
+            // it, without the font and paint set-up of a real show.
+            QShowEvent shown;
+            QCoreApplication::sendEvent(window, &shown);
+            const bool hasKeys =
+                window->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly).size() == 2;
             settleEvents();
             const bool opened = contentOf(window, 3) != nullptr;
             const Lack lack = !hasTabBar  ? Lack::TabBar
                               : !hasStack ? Lack::PageStack
+                              : !hasKeys  ? Lack::SwitchKeys
                               : !opened   ? Lack::OpeningRequest
                                           : Lack::Nothing;
             lacks.insert(lack);
@@ -224,6 +234,7 @@ TEST_F(AllocationFailure, AWindowLackingAnyPartStillAnswersAndClosesCleanly)
     EXPECT_EQ(lacks.count(Lack::Window), 1u);
     EXPECT_GE(lacks.count(Lack::TabBar), 1u);
     EXPECT_GE(lacks.count(Lack::PageStack), 1u);
+    EXPECT_GE(lacks.count(Lack::SwitchKeys), 1u);
     EXPECT_GE(lacks.count(Lack::OpeningRequest), 1u);
     EXPECT_EQ(lacks.count(Lack::Nothing), 1u);
     EXPECT_EQ(addOn->Release(), 0);

@@ -1,0 +1,101 @@
+#include "tabcommon/TabSwitchKeys.h"
+
+#include <new>
+
+#include <QEvent>
+#include <QKeySequence>
+#include <QShortcut>
+
+#include <patcheditor/CVelmoraTabWidget.h>
+
+namespace NSTabCommon {
+
+namespace {
+
+// Moves the bar `step` tabs on, wrapping at the ends.
+void stepTab(CVelmoraTabWidget* tabBar, int step)
+{
+    const int count = tabBar->tabCount();
+    const int current = tabBar->tabId();
+    if (count == 0 || current < 0)
+        return;
+    tabBar->changeTab(((current + step) % count + count) % count);
+}
+
+void addSwitchKey(QWidget* window, CVelmoraTabWidget* tabBar, const QList<QKeySequence>& keys,
+                  int step)
+{
+    // Parented to the window, which deletes it; active while the focus is anywhere in the window,
+    // not in the rest of a host window the dialog may be part of.
+    auto* shortcut = new (std::nothrow) QShortcut(window);
+    if (!shortcut)
+        return;
+    // The context first: each of the two registers every key with the application again.
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    shortcut->setKeys(keys);
+    // The bar as context: the connection goes with it.
+    QObject::connect(shortcut, &QShortcut::activated, tabBar,
+                     [tabBar, step] { stepTab(tabBar, step); });
+}
+
+// The platform's bindings do not change while the application runs: asked for once.
+const QList<QKeySequence>& nextKeys()
+{
+    static const QList<QKeySequence> keys = [] {
+        QList<QKeySequence> next = QKeySequence::keyBindings(QKeySequence::NextChild);
+        next.append(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+        return next;
+    }();
+    return keys;
+}
+
+const QList<QKeySequence>& previousKeys()
+{
+    static const QList<QKeySequence> keys = [] {
+        QList<QKeySequence> previous = QKeySequence::keyBindings(QKeySequence::PreviousChild);
+        // On X11 a pressed Ctrl+Shift+Tab reaches the shortcuts as Ctrl+Shift+Tab or
+        // Ctrl+Backtab, never as the binding's Ctrl+Shift+Backtab.
+        const QKeySequence ctrlShiftTab(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab);
+        if (!previous.contains(ctrlShiftTab))
+            previous.append(ctrlShiftTab);
+        previous.append(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+        return previous;
+    }();
+    return keys;
+}
+
+// Makes the window's two shortcuts when it is first shown: a window that is never shown needs
+// none, and shortcuts made with the window would cost every construction about a tenth more.
+class SwitchKeysOnShow : public QObject {
+public:
+    SwitchKeysOnShow(QWidget* window, CVelmoraTabWidget* tabBar)
+        : QObject(window), window_(window), tabBar_(tabBar)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Show) {
+            window_->removeEventFilter(this);
+            addSwitchKey(window_, tabBar_, nextKeys(), 1);
+            addSwitchKey(window_, tabBar_, previousKeys(), -1);
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    CVelmoraTabWidget* tabBar_;
+};
+
+} // namespace
+
+void installTabSwitchKeys(QWidget* window, CVelmoraTabWidget* tabBar)
+{
+    // Owned by the window, like the shortcuts it makes.
+    new (std::nothrow) SwitchKeysOnShow(window, tabBar);
+}
+
+} // namespace NSTabCommon

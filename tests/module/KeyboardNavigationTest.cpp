@@ -1,0 +1,223 @@
+// The patch editor window used without a mouse, as a host shows it: the switch keys from anywhere
+// in the window, the tab bar's own keys, Tab into the current page, and what assistive technology
+// is told about the window and its tabs. Pages reached by keyboard are filled through the same
+// deferred request as a click, exactly once.
+#include <ostream>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+
+#include "EventLoop.h"
+#include "ModuleSession.h"
+#include <patcheditor/CVelmoraTabWidget.h>
+
+namespace {
+
+const QStringList tabTitles = {"INPUT PATCH",         "OUTPUT PATCH",     "INPUT INSERT PATCH",
+                               "OUTPUT INSERT PATCH", "DIRECT OUT PATCH", "PATCH LIST"};
+
+struct Key {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+// As the X11 platform delivers them: Shift+Tab arrives as Backtab.
+const Key ctrlTab{"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier};
+const Key ctrlShiftTab{"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier};
+// As the X11 platform offers it to shortcuts.
+const Key ctrlShiftTabAsTab{"Ctrl+Shift+Tab as Tab", Qt::Key_Tab,
+                            Qt::ControlModifier | Qt::ShiftModifier};
+const Key ctrlPageDown{"Ctrl+PgDown", Qt::Key_PageDown, Qt::ControlModifier};
+const Key ctrlPageUp{"Ctrl+PgUp", Qt::Key_PageUp, Qt::ControlModifier};
+const Key right{"Right", Qt::Key_Right, Qt::NoModifier};
+const Key end{"End", Qt::Key_End, Qt::NoModifier};
+const Key home{"Home", Qt::Key_Home, Qt::NoModifier};
+
+class EditorWindowByKeyboard : public ModuleSession {
+protected:
+    // A window opened at `kind`, filled, shown and active, with the focus on its tab bar.
+    QWidget* openActiveWindow(int kind)
+    {
+        QWidget* window = openSettledWindow(kind);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        tabBarOf(window)->setFocus();
+        return window;
+    }
+
+    // The key pressed where the focus is, as a keyboard delivers it.
+    static void press(const Key& key)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key.key, key.modifiers);
+    }
+
+    // Every page of `window` visited, so that each holds its content, and the contents made
+    // focusable, as the host's tables are.
+    void fillEveryPageFocusable(QWidget* window)
+    {
+        CVelmoraTabWidget* bar = tabBarOf(window);
+        for (int page = 0; page < editorPageCount; ++page) {
+            bar->changeTab(page);
+            settleEvents();
+        }
+        for (const QPointer<QWidget>& content : host.made) {
+            if (content)
+                content->setFocusPolicy(Qt::StrongFocus);
+        }
+    }
+
+    static int childrenOf(QWidget* placeholder)
+    {
+        return int(
+            placeholder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size());
+    }
+};
+
+TEST_F(EditorWindowByKeyboard, WindowIsNamedByItsCaptionItsTabBarListsTheSixPages)
+{
+    QWidget* window = openActiveWindow(4);
+    QAccessibleInterface* windowInterface = QAccessible::queryAccessibleInterface(window);
+    ASSERT_NE(windowInterface, nullptr);
+    EXPECT_EQ(windowInterface->text(QAccessible::Name), QStringLiteral("Patch Editor"));
+
+    QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(tabBarOf(window));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->role(), QAccessible::PageTabList);
+    EXPECT_EQ(tabs->parent(), windowInterface);
+    // The tabs, then the page stack inside the bar.
+    ASSERT_EQ(tabs->childCount(), int(tabTitles.size()) + 1);
+    EXPECT_NE(tabs->child(int(tabTitles.size()))->role(), QAccessible::PageTab);
+    for (int n = 0; n < int(tabTitles.size()); ++n) {
+        SCOPED_TRACE(testing::Message() << "tab " << n);
+        QAccessibleInterface* tab = tabs->child(n);
+        EXPECT_EQ(tab->role(), QAccessible::PageTab);
+        EXPECT_EQ(tab->text(QAccessible::Name), tabTitles.at(n));
+        EXPECT_EQ(bool(tab->state().selected), n == 3);
+        EXPECT_EQ(bool(tab->state().focused), n == 3);
+    }
+}
+
+// Assistive technology walks down from the window to the current page's content, and up again.
+TEST_F(EditorWindowByKeyboard, ThePagesContentIsInTheWindowsAccessibleTree)
+{
+    QWidget* window = openActiveWindow(2);
+    QAccessibleInterface* windowInterface = QAccessible::queryAccessibleInterface(window);
+    QAccessibleInterface* content = QAccessible::queryAccessibleInterface(contentOf(window, 1));
+    ASSERT_NE(content, nullptr);
+
+    int depth = 0;
+    QAccessibleInterface* up = content;
+    for (; up && up != windowInterface && depth < 10; ++depth) {
+        QAccessibleInterface* parent = up->parent();
+        ASSERT_NE(parent, nullptr);
+        EXPECT_EQ(parent->child(parent->indexOfChild(up)), up) << "depth " << depth;
+        up = parent;
+    }
+    EXPECT_EQ(up, windowInterface) << "the content's parents do not reach the window";
+}
+
+TEST_F(EditorWindowByKeyboard, SwitchKeysMoveOneTabFromTheTabBarOrThePageAndWrap)
+{
+    const struct {
+        int from;
+        Key key;
+        int to;
+    } cases[] = {
+        {0, ctrlTab, 1},           {4, ctrlTab, 5},      {5, ctrlTab, 0},
+        {3, ctrlShiftTab, 2},      {0, ctrlShiftTab, 5}, {4, ctrlShiftTabAsTab, 3},
+        {0, ctrlShiftTabAsTab, 5}, {2, ctrlPageDown, 3}, {5, ctrlPageDown, 0},
+        {1, ctrlPageUp, 0},        {0, ctrlPageUp, 5},
+    };
+    QWidget* window = openActiveWindow(1);
+    CVelmoraTabWidget* bar = tabBarOf(window);
+    fillEveryPageFocusable(window);
+
+    for (bool fromPage : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.key.name << " from tab " << c.from << " with the "
+                                            << (fromPage ? "page" : "tab bar") << " focused");
+            bar->changeTab(c.from);
+            settleEvents();
+            if (fromPage)
+                contentOf(window, c.from)->setFocus();
+            else
+                bar->setFocus();
+
+            press(c.key);
+            settleEvents();
+
+            EXPECT_EQ(bar->tabId(), c.to);
+            EXPECT_TRUE(contentOf(window, c.to)->isVisible());
+        }
+    }
+    EXPECT_EQ(host.createCount(), editorPageCount);
+}
+
+TEST_F(EditorWindowByKeyboard, APageReachedByKeyboardIsRequestedLikeAClickAndFilledOnce)
+{
+    QWidget* window = openActiveWindow(1);
+    CVelmoraTabWidget* bar = tabBarOf(window);
+    ASSERT_EQ(host.createCount(), 1);
+
+    // Each key, and the tab it leads to; no key is the press action of that tab, which is how
+    // assistive technology clicks.
+    const struct {
+        const Key* key;
+        int to;
+    } steps[] = {
+        {&ctrlTab, 1}, {&right, 2},        {&end, 5},          {&ctrlPageUp, 4}, {nullptr, 3},
+        {&home, 0},    {&ctrlShiftTab, 5}, {&ctrlPageDown, 0}, {&ctrlTab, 1},
+    };
+
+    std::vector<bool> visited(editorPageCount, false);
+    visited[0] = true;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.key ? s.key->name : "press action");
+        const int madeBefore = host.createCount();
+        bar->setFocus();
+
+        if (s.key)
+            press(*s.key);
+        else
+            QAccessible::queryAccessibleInterface(bar)->child(s.to)->actionInterface()->doAction(
+                QAccessibleActionInterface::pressAction());
+        // The tab changes at once; the content follows from the request the change posted.
+        EXPECT_EQ(bar->tabId(), s.to);
+        EXPECT_EQ(host.createCount(), madeBefore);
+        settleEvents();
+
+        EXPECT_EQ(host.createCount(), madeBefore + (visited[s.to] ? 0 : 1));
+        EXPECT_NE(contentOf(window, s.to), nullptr);
+        visited[s.to] = true;
+    }
+    EXPECT_EQ(host.createCount(), editorPageCount);
+    for (int page = 0; page < editorPageCount; ++page)
+        EXPECT_EQ(childrenOf(placeholderOf(window, page)), 1) << "page " << page;
+}
+
+TEST_F(EditorWindowByKeyboard, TabFromTheTabBarReachesTheCurrentPagesContentFirst)
+{
+    QWidget* window = openActiveWindow(1);
+    CVelmoraTabWidget* bar = tabBarOf(window);
+    fillEveryPageFocusable(window);
+
+    for (int page : {0, 3, 5}) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        bar->changeTab(page);
+        settleEvents();
+        bar->setFocus();
+
+        QTest::keyClick(bar, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), contentOf(window, page));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), bar);
+    }
+}
+
+} // namespace
