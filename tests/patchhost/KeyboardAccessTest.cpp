@@ -15,7 +15,7 @@
 #include <QTest>
 
 #include "DemoPatchData.h"
-#include "HostSession.h"
+#include "AddOnSession.h"
 #include "LoadedModule.h"
 #include "MainWindow.h"
 #include "PageWidgets.h"
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, PageByKeyboard, ::testing::ValuesIn(pages),
 TEST(PatchHostMenuByKeyboard, AltWOpensTheWindowsMenu)
 {
     ASSERT_NE(LoadedModule::instance().factory(), nullptr) << LoadedModule::instance().error();
-    HostSession session;
+    AddOnSession session;
     ASSERT_TRUE(session.start(LoadedModule::instance().factory()));
     {
         MainWindow window(session.catalogue(), QStringLiteral("libpatcheditor.so"));
