@@ -46,42 +46,42 @@ QString placeholderName(int page)
 template <typename T> class ScopedValue {
 public:
     ScopedValue(const QPointer<CTabDialog>& owner, T& value, T now)
-        : owner_(owner), value_(value), old_(std::exchange(value, now))
+        : owner(owner), target(value), old(std::exchange(value, now))
     {
     }
     ~ScopedValue()
     {
-        if (owner_)
-            value_ = old_;
+        if (owner)
+            target = old;
     }
     ScopedValue(const ScopedValue&) = delete;
     ScopedValue& operator=(const ScopedValue&) = delete;
 
 private:
-    const QPointer<CTabDialog>& owner_;
-    T& value_;
-    const T old_;
+    const QPointer<CTabDialog>& owner;
+    T& target;
+    const T old;
 };
 
 // Content the host handed over, until its page records it: deleted when the scope ends without
 // keep(), unless it is gone already (with its window, during a call into the host).
 class PendingContent {
 public:
-    explicit PendingContent(QWidget* content) : content_(content) {}
+    explicit PendingContent(QWidget* content) : content(content) {}
     ~PendingContent()
     {
-        if (!kept_)
-            delete content_.data();
+        if (!kept)
+            delete content.data();
     }
     PendingContent(const PendingContent&) = delete;
     PendingContent& operator=(const PendingContent&) = delete;
 
-    QWidget* get() const { return content_.data(); }
-    void keep() { kept_ = true; }
+    QWidget* get() const { return content.data(); }
+    void keep() { kept = true; }
 
 private:
-    const QPointer<QWidget> content_;
-    bool kept_ = false;
+    const QPointer<QWidget> content;
+    bool kept = false;
 };
 
 } // namespace

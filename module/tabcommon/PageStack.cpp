@@ -8,31 +8,31 @@ PageStack::PageStack(QWidget* parent) : QStackedWidget(parent) {}
 
 int PageStack::entryIndex(int id) const
 {
-    const auto found = std::find_if(widgets_.begin(), widgets_.end(),
+    const auto found = std::find_if(pagesById.begin(), pagesById.end(),
                                     [id](const auto& entry) { return entry.first == id; });
-    return found != widgets_.end() ? int(found - widgets_.begin()) : -1;
+    return found != pagesById.end() ? int(found - pagesById.begin()) : -1;
 }
 
 void PageStack::addWidget(QWidget* widget, int id)
 {
     const int known = entryIndex(id);
     if (known >= 0)
-        widgets_[known].second = widget;
+        pagesById[known].second = widget;
     else
-        widgets_.emplace_back(id, widget);
+        pagesById.emplace_back(id, widget);
     QStackedWidget::addWidget(widget);
 }
 
 QWidget* PageStack::widget(int id) const
 {
     const int known = entryIndex(id);
-    return known >= 0 ? widgets_[known].second : nullptr;
+    return known >= 0 ? pagesById[known].second : nullptr;
 }
 
 int PageStack::frontId() const
 {
     const QWidget* front = currentWidget();
-    for (const auto& [key, page] : widgets_) {
+    for (const auto& [key, page] : pagesById) {
         if (page == front)
             return key;
     }

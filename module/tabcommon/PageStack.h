@@ -28,12 +28,12 @@ signals:
     void aboutToShow(int id);
 
 private:
-    // Position of the entry for `id` in widgets_, or -1.
+    // Position of the entry for `id` in pagesById, or -1.
     int entryIndex(int id) const;
 
     // (id, widget) in the order added. A stack holds a handful of pages, so a linear search is
     // as quick as a hash lookup, and the entries are all the vector allocates.
-    std::vector<std::pair<int, QWidget*>> widgets_;
+    std::vector<std::pair<int, QWidget*>> pagesById;
 };
 
 } // namespace NSTabCommon

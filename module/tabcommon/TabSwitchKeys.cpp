@@ -69,7 +69,7 @@ const QList<QKeySequence>& previousKeys()
 class SwitchKeysOnShow : public QObject {
 public:
     SwitchKeysOnShow(QWidget* window, CVelmoraTabWidget* tabBar)
-        : QObject(window), window_(window), tabBar_(tabBar)
+        : QObject(window), watchedWindow(window), switchedBar(tabBar)
     {
         window->installEventFilter(this);
     }
@@ -77,17 +77,17 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_ && event->type() == QEvent::Show) {
-            window_->removeEventFilter(this);
-            addSwitchKey(window_, tabBar_, nextKeys(), 1);
-            addSwitchKey(window_, tabBar_, previousKeys(), -1);
+        if (watched == watchedWindow && event->type() == QEvent::Show) {
+            watchedWindow->removeEventFilter(this);
+            addSwitchKey(watchedWindow, switchedBar, nextKeys(), 1);
+            addSwitchKey(watchedWindow, switchedBar, previousKeys(), -1);
         }
         return false;
     }
 
 private:
-    QWidget* window_;
-    CVelmoraTabWidget* tabBar_;
+    QWidget* watchedWindow;
+    CVelmoraTabWidget* switchedBar;
 };
 
 } // namespace
