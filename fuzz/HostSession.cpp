@@ -1,282 +1,341 @@
 #include "HostSession.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <limits>
+#include <algorithm>
 #include <set>
 
 #include <QApplication>
-#include <QString>
+#include <QMouseEvent>
 #include <QTest>
 #include <QVariant>
 
-#include "DispatcherProbe.h"
-#include "EditorWindowParts.h"
-#include "EventLoop.h"
-#include "HostScript.h"
+#include "LoopTurns.h"
+#include "ValidatorDispatcher.h"
 #include "addon/EditorDescriptor.h"
 #include "addon/IGenericEditorPluginInterface.h"
 #include "hostapi/CVelmoraTabWidget.h"
-#include "patcheditor/PatchIEditorExtensions.h"
-#include "tabcommon/PageStack.h"
+#include "patcheditor/IEditorExtensions.h"
+#include "patcheditor/patchPageTable.h"
 
 namespace {
 
-constexpr std::size_t maxWindows = 4;
 constexpr std::size_t maxDescriptors = 8;
-constexpr int pageCount = editorPageCount;
+constexpr HRESULT untouched = 0x1234567;
 
-[[noreturn]] void broken(const char* what, int line)
+struct Breach {
+    std::string what;
+};
+
+void expect(bool condition, const std::string& what)
 {
-    std::fprintf(stderr, "invariant broken at HostSession.cpp:%d: %s\n", line, what);
-    std::abort();
+    if (!condition)
+        throw Breach{what};
 }
 
-#define REQUIRE(condition)                                                                         \
-    do {                                                                                           \
-        if (!(condition))                                                                          \
-            broken(#condition, __LINE__);                                                          \
-    } while (false)
-
-bool isKind(std::int32_t kind)
+bool isPage(int page)
 {
-    return kind >= 1 && kind <= pageCount;
-}
-
-std::uint64_t wide(HostScript& script)
-{
-    const std::uint64_t high = std::uint32_t(script.int32());
-    return high << 32 | std::uint32_t(script.int32());
-}
-
-// A variant of any kind the script asks for.
-QVariant variantFrom(HostScript& script)
-{
-    switch (script.byte() % 10) {
-    case 0:
-        return QVariant(script.number());
-    case 1:
-        return QVariant(script.int32() / 16.0);
-    case 2: {
-        const std::uint64_t bits = wide(script);
-        double value;
-        std::memcpy(&value, &bits, sizeof value);
-        return QVariant(value);
-    }
-    case 3:
-        return QVariant(bool(script.byte() & 1));
-    case 4:
-        return QVariant(QString::number(script.number()));
-    case 5: {
-        QByteArray text;
-        for (int length = script.byte() % 6; length > 0; --length)
-            text.append(char(script.byte()));
-        return QVariant(QString::fromLatin1(text));
-    }
-    case 6:
-        return QVariant();
-    case 7:
-        return QVariant(QVariantList{QVariant(script.number())});
-    case 8:
-        return QVariant(qlonglong(wide(script)));
-    default:
-        return QVariant(std::numeric_limits<int>::max());
-    }
+    return page >= 0 && page < patchPageCount;
 }
 
 } // namespace
 
-HostSession::HostSession(DispatcherProbe& dispatcher, std::uint8_t hostMode)
-    : dispatcher(dispatcher), addOn(ardo5_factory())
+HostSession::HostSession(IGenericEditorPluginInterface* addOn, ValidatorDispatcher& dispatcher)
+    : addOn(addOn), dispatcher(dispatcher)
 {
-    REQUIRE(addOn);
-    host.mode = RecordingComponentHost::Mode(hostMode % 3);
-    REQUIRE(addOn->Initialize(0, &host) == S_OK);
-}
-
-// The host lets the loop settle and closes everything it holds: afterwards no window, content or
-// request carrier is left and the add-on goes with its last reference.
-HostSession::~HostSession()
-{
-    // With no host activity the loop comes to rest: no request keeps making new ones.
-    settle(4);
-    const int delivered = dispatcher.delivered();
-    settle(1);
-    REQUIRE(dispatcher.delivered() == delivered);
-
-    for (Window& window : windows)
-        delete window.widget.data();
-    windows.clear();
-    settle(4);
-    REQUIRE(host.liveWidgets() == 0);
-    for (EditorDescriptor* descriptor : descriptors)
-        REQUIRE(addOn->ReleaseEditorDescriptor(descriptor) == S_OK);
-    for (; references > 1; --references)
-        REQUIRE(addOn->Release() == references - 1);
-    REQUIRE(addOn->Release() == 0);
-}
-
-void HostSession::step(HostScript& script)
-{
-    switch (script.byte() % 15) {
-    case 0:
-        return createDescriptor(script);
-    case 1:
-        return releaseDescriptor(script);
-    case 2:
-        return openWindow(script);
-    case 3:
-        return showEditorPage(script);
-    case 4:
-        return setPrivateData(script);
-    case 5:
-        return getPrivateData(script);
-    case 6:
-        return setHostFrame(script);
-    case 7:
-        return closeWindow(script);
-    case 8:
-        return turnLoop(script);
-    case 9:
-        return addRefReleasePairs(script);
-    case 10:
-        return queryInterface(script);
-    case 11:
-        return releaseReference();
-    case 12:
-        return getEditorExtensions(script);
-    case 13:
-        return clickTab(script);
-    default:
-        return turnLoop(script);
+    foreignWidget.setObjectName(QStringLiteral("host's own widget"));
+    try {
+        expect(addOn->Initialize(0, &host) == S_OK, "Initialize did not answer S_OK");
+        HRESULT result = untouched;
+        editorCount = addOn->GetEditorCount(&result);
+        expect(result == S_OK && editorCount > 0, "GetEditorCount gave no editors");
+        for (int kind = 1; kind <= editorCount; ++kind) {
+            EditorDescriptor* descriptor = addOn->CreateEditorDescriptor(kind, nullptr);
+            expect(descriptor, "no descriptor for kind " + std::to_string(kind));
+            pageOfKind.push_back(descriptor->pageNumber);
+            addOn->ReleaseEditorDescriptor(descriptor);
+        }
+    } catch (const Breach& b) {
+        breach = b.what;
     }
 }
 
-void HostSession::createDescriptor(HostScript& script)
+// Gives back what the session still holds without checking anything: finish() checks.
+HostSession::~HostSession()
 {
-    const bool second = script.byte() & 1;
-    const std::int32_t kind = script.number();
-    HRESULT result = 0x1234567;
+    for (Window& window : windows)
+        delete window.widget.data();
+    turnLoop(2);
+    for (EditorDescriptor* descriptor : descriptors)
+        addOn->ReleaseEditorDescriptor(descriptor);
+    for (; references > 0; --references)
+        addOn->Release();
+}
+
+std::string HostSession::step(const SessionStep& step)
+{
+    if (!breach.empty())
+        return breach;
+    try {
+        run(step);
+        checkInvariants();
+    } catch (const Breach& b) {
+        breach = b.what;
+    } catch (const HostException&) {
+        breach = "the host's exception came back out of the module";
+    } catch (const std::exception& e) {
+        breach = std::string("an exception left the module: ") + e.what();
+    } catch (...) {
+        breach = "an exception left the module";
+    }
+    return breach;
+}
+
+void HostSession::run(const SessionStep& step)
+{
+    switch (step.op) {
+    case StepOp::Descriptor:
+    case StepOp::Descriptor2:
+        return createDescriptor(step.op == StepOp::Descriptor2, step.a);
+    case StepOp::ReleaseDescriptor:
+        return releaseDescriptor(step.a);
+    case StepOp::Open:
+        return open(step.a);
+    case StepOp::Request:
+        return request(step.a, step.b);
+    case StepOp::Click:
+        return click(step.a, step.b);
+    case StepOp::Private:
+        return setPrivate(step.a, step.b);
+    case StepOp::Frame:
+        return setFrame(step.a, step.b);
+    case StepOp::Close:
+    case StepOp::Delete:
+        return close(step.a, step.op == StepOp::Close);
+    case StepOp::Turn:
+        return turn(step.a);
+    case StepOp::AddRef:
+        return addRefPairs(step.a);
+    case StepOp::Query:
+        return query(QueryWhat(step.a), step.b);
+    case StepOp::Release:
+        return releaseReference();
+    case StepOp::Extensions:
+        return extensionsOf(step.a);
+    case StepOp::Host:
+        host.behaviour = ContentBehaviour(step.a);
+        return;
+    case StepOp::HostFrame:
+        for (ValidatorHostFrame& frame : frames)
+            frame.behaviour = FrameBehaviour(step.a);
+        return;
+    }
+}
+
+bool HostSession::wellBehavedHost() const
+{
+    return host.behaviour == ContentBehaviour::Create &&
+           frames[0].behaviour == FrameBehaviour::Record;
+}
+
+HostSession::Window* HostSession::slot(std::int32_t slot)
+{
+    if (slot < 1 || slot > maxWindowSlots || !windows[slot - 1].widget)
+        return nullptr;
+    return &windows[slot - 1];
+}
+
+QWidget* HostSession::target(std::int32_t target)
+{
+    if (target == targetForeign)
+        return &foreignWidget;
+    if (target > targetPartBase) {
+        Window* window = slot(target - targetPartBase);
+        return window ? window->widget->findChild<QWidget*>() : nullptr;
+    }
+    Window* window = slot(target);
+    return window ? window->widget.data() : nullptr;
+}
+
+int HostSession::privateData(Window& window)
+{
+    QVariant data(QStringLiteral("not written"));
+    expect(window.extensions->GetPrivateData(&data) == S_OK, "GetPrivateData did not answer S_OK");
+    bool isInt = false;
+    const int page = data.toInt(&isInt);
+    expect(isInt && data.typeId() == QMetaType::Int,
+           "the private data is not an integer: " + data.toString().toStdString());
+    return page;
+}
+
+void HostSession::createDescriptor(bool second, std::int32_t kind)
+{
+    HRESULT result = untouched;
     EditorDescriptor* descriptor = second ? addOn->CreateEditorDescriptor2(kind, &result)
                                           : addOn->CreateEditorDescriptor(kind, &result);
-    REQUIRE((descriptor != nullptr) == isKind(kind));
-    REQUIRE(result == (descriptor ? S_OK : E_FAIL));
+    const bool valid = kind >= 1 && kind <= editorCount;
+    expect((descriptor != nullptr) == valid,
+           "CreateEditorDescriptor(" + std::to_string(kind) +
+               (valid ? ") gave no descriptor" : ") gave a descriptor outside the kinds"));
+    expect(result == (descriptor ? S_OK : E_FAIL),
+           "CreateEditorDescriptor's result code does not match its descriptor");
     if (!descriptor)
         return;
-    REQUIRE(descriptor->itemCode == 600 + kind && descriptor->pageNumber == kind - 1);
-    REQUIRE(descriptor->title && descriptor->menuPath &&
-            (descriptor->shortcut != nullptr) == (kind == 1));
+    expect(descriptor->pageNumber == pageOfKind[std::size_t(kind - 1)],
+           "two descriptors of one kind name different pages");
     if (descriptors.size() == maxDescriptors) {
-        REQUIRE(addOn->ReleaseEditorDescriptor(descriptors.front()) == S_OK);
+        expect(addOn->ReleaseEditorDescriptor(descriptors.front()) == S_OK,
+               "ReleaseEditorDescriptor did not answer S_OK");
         descriptors.erase(descriptors.begin());
     }
     descriptors.push_back(descriptor);
 }
 
-void HostSession::releaseDescriptor(HostScript& script)
+void HostSession::releaseDescriptor(std::int32_t which)
 {
-    const std::uint8_t choice = script.byte();
-    if (descriptors.empty() || choice == 0) {
-        REQUIRE(addOn->ReleaseEditorDescriptor(nullptr) == E_FAIL);
+    if (descriptors.empty() || which == 0) {
+        expect(FAILED(addOn->ReleaseEditorDescriptor(nullptr)),
+               "ReleaseEditorDescriptor(null) did not fail");
         return;
     }
-    const std::size_t index = choice % descriptors.size();
-    REQUIRE(addOn->ReleaseEditorDescriptor(descriptors[index]) == S_OK);
+    const std::size_t index = std::size_t(which - 1) % descriptors.size();
+    expect(addOn->ReleaseEditorDescriptor(descriptors[index]) == S_OK,
+           "ReleaseEditorDescriptor did not answer S_OK");
     descriptors.erase(descriptors.begin() + std::ptrdiff_t(index));
 }
 
-void HostSession::openWindow(HostScript& script)
+void HostSession::open(std::int32_t kind)
 {
-    const std::int32_t kind = script.number();
-    if (windows.size() == maxWindows && isKind(kind))
+    const bool valid = kind >= 1 && kind <= editorCount;
+    Window* free = std::find_if(std::begin(windows), std::end(windows),
+                                [](const Window& w) { return w.widget.isNull(); });
+    if (valid && free == std::end(windows))
         return;
-    HRESULT result = 0x1234567;
-    QWidget* window = addOn->CreateEditorWindow(kind, &result);
-    REQUIRE((window != nullptr) == isKind(kind));
-    REQUIRE(result == (window ? S_OK : E_FAIL));
-    if (!window)
+    const int created = host.createCalls();
+    HRESULT result = untouched;
+    QWidget* widget = addOn->CreateEditorWindow(kind, &result);
+    expect((widget != nullptr) == valid,
+           "CreateEditorWindow(" + std::to_string(kind) +
+               (valid ? ") gave no window" : ") gave a window for no kind"));
+    expect(result == (widget ? S_OK : E_FAIL),
+           "CreateEditorWindow's result code does not match its window");
+    if (!widget)
         return;
-    // The opening request is on its way; nothing is shown yet.
-    REQUIRE(tabBarOf(window)->tabId() == 0);
-    for (int page = 0; page < pageCount; ++page)
-        REQUIRE(!contentOf(window, page));
-    windows.push_back(Window{window, nullptr});
+    expect(!widget->isVisible(), "CreateEditorWindow showed the window");
+    expect(host.createCalls() == created,
+           "CreateEditorWindow asked for page content during the call");
+    *free = Window{};
+    free->widget = widget;
+    free->address = widget;
+    free->extensions = addOn->GetEditorExtensions(widget, nullptr);
+    expect(free->extensions, "GetEditorExtensions gave nothing for a new window");
+    free->pending.push_back(pageOfKind[std::size_t(kind - 1)]);
+    host.watched.push_back(widget);
 }
 
-void HostSession::showEditorPage(HostScript& script)
+void HostSession::request(std::int32_t targetNumber, std::int32_t kind)
 {
-    QWidget* widget = pickWidget(script);
-    const std::int32_t kind = script.number();
-    const bool editor = isOpenWindow(widget);
-    const int before = editor ? tabBarOf(widget)->tabId() : -1;
-    REQUIRE(addOn->ShowEditorPage(widget, kind) == (editor ? S_OK : E_FAIL));
-    if (!editor)
+    QWidget* widget = target(targetNumber);
+    Window* window = targetNumber >= 1 && targetNumber <= maxWindowSlots ? slot(targetNumber)
+                                                                          : nullptr;
+    const HRESULT result = addOn->ShowEditorPage(widget, kind);
+    if (!window) {
+        expect(FAILED(result), "ShowEditorPage accepted a widget that is not an editor window");
         return;
-    // Kinds 0 to -5 show page -kind during the call; every other kind changes nothing now.
-    const bool immediate = kind <= 0 && kind >= -5;
-    REQUIRE(tabBarOf(widget)->tabId() == (immediate ? -kind : before));
-    if (immediate && host.mode == RecordingComponentHost::Mode::Create)
-        REQUIRE(contentOf(widget, -kind));
+    }
+    expect(result == S_OK, "ShowEditorPage refused an open window");
+    afterHostCalls();
+    if (!window->widget)
+        return;
+    // Kinds 0 and below show page -kind during the call; the others are carried out later.
+    if (kind <= 0) {
+        if (kind > -patchPageCount) {
+            if (wellBehavedHost())
+                expect(privateData(*window) == -kind, "ShowEditorPage(" + std::to_string(kind) +
+                                                          ") did not show page " +
+                                                          std::to_string(-kind) + " at once");
+            window->page = wellBehavedHost() ? -kind : -1;
+        }
+        return;
+    }
+    if (kind <= editorCount)
+        window->pending.push_back(pageOfKind[std::size_t(kind - 1)]);
 }
 
-void HostSession::setPrivateData(HostScript& script)
+void HostSession::click(std::int32_t slotNumber, int tab)
 {
-    Window* window = pickWindow(script);
-    const QVariant value = variantFrom(script);
+    Window* window = slot(slotNumber);
     if (!window)
         return;
-    IEditorExtensions* extensions = addOn->GetEditorExtensions(window->widget, nullptr);
-    REQUIRE(extensions);
-    const int before = tabBarOf(window->widget)->tabId();
-    const int asked = value.toInt();
-    REQUIRE(extensions->SetPrivateData(&value) == S_OK);
-    const bool hasTab = asked >= 0 && asked < pageCount;
-    REQUIRE(tabBarOf(window->widget)->tabId() == (hasTab ? asked : before));
+    auto* tabBar = window->widget->findChild<CVelmoraTabWidget*>();
+    expect(tabBar, "the window has no host tab bar to click");
+    const QRect area = tabBar->tabRect(tab);
+    // The tab after the last does not exist: the click lands beside the last tab.
+    const QPoint at = area.isEmpty()
+                          ? tabBar->tabRect(patchPageCount - 1).center() + QPoint(200, 0)
+                          : area.center();
+    QTest::mouseClick(tabBar, Qt::LeftButton, Qt::NoModifier, at);
+    afterHostCalls();
+    if (!window->widget || area.isEmpty())
+        return;
+    expect(privateData(*window) == tab,
+           "after a click on tab " + std::to_string(tab) + " the private data does not say so");
+    window->page = tab;
+    window->pending.push_back(tab);
 }
 
-void HostSession::getPrivateData(HostScript& script)
+void HostSession::setPrivate(std::int32_t slotNumber, std::int32_t value)
 {
-    Window* window = pickWindow(script);
+    Window* window = slot(slotNumber);
     if (!window)
         return;
-    IEditorExtensions* extensions = addOn->GetEditorExtensions(window->widget, nullptr);
-    QVariant saved(QStringLiteral("untouched"));
-    REQUIRE(extensions->GetPrivateData(&saved) == S_OK);
-    REQUIRE(saved == QVariant(tabBarOf(window->widget)->tabId()));
+    const int before = privateData(*window);
+    const QVariant data(value);
+    expect(window->extensions->SetPrivateData(&data) == S_OK,
+           "SetPrivateData did not answer S_OK");
+    afterHostCalls();
+    if (!window->widget)
+        return;
+    const int now = privateData(*window);
+    if (!isPage(value)) {
+        expect(now == before, "SetPrivateData with no such page changed the page");
+        return;
+    }
+    expect(now == value, "SetPrivateData(" + std::to_string(value) + ") does not read back");
+    window->page = value;
+    window->pending.push_back(value);
 }
 
-void HostSession::setHostFrame(HostScript& script)
+void HostSession::setFrame(std::int32_t slotNumber, int frameNumber)
 {
-    Window* window = pickWindow(script);
-    const std::uint8_t choice = script.byte() % 3;
+    Window* window = slot(slotNumber);
     if (!window)
         return;
-    IHostFrame* frame = choice == 0 ? nullptr : &frames[choice - 1];
+    IHostFrame* frame = frameNumber == 0 ? nullptr : &frames[frameNumber - 1];
     const std::size_t before[2] = {frames[0].attached.size(), frames[1].attached.size()};
-    IEditorExtensions* extensions = addOn->GetEditorExtensions(window->widget, nullptr);
-    REQUIRE(extensions->SetHostFrame(frame) == S_OK);
+    QWidget* widget = window->widget;
+    expect(window->extensions->SetHostFrame(frame) == S_OK, "SetHostFrame did not answer S_OK");
     const bool told = frame && frame != window->frame;
     window->frame = frame;
     for (int f = 0; f < 2; ++f) {
         const bool thisOne = told && frame == &frames[f];
-        REQUIRE(frames[f].attached.size() == before[f] + (thisOne ? 1 : 0));
+        expect(frames[f].attached.size() == before[f] + (thisOne ? 1 : 0),
+               thisOne ? "a new host frame was not told once of its window"
+                       : "a host frame was told of a window it was not given to");
         if (thisOne)
-            REQUIRE(frames[f].attached.back().window == window->widget &&
-                    frames[f].attached.back().reserved == 0);
+            expect(frames[f].attached.back().window == widget &&
+                       frames[f].attached.back().reserved == 0,
+                   "the host frame was told of another widget than the window");
     }
+    afterHostCalls();
 }
 
-void HostSession::closeWindow(HostScript& script)
+void HostSession::close(std::int32_t slotNumber, bool destructive)
 {
-    const std::uint8_t how = script.byte();
-    Window* window = pickWindow(script);
+    Window* window = slot(slotNumber);
     if (!window)
         return;
     QPointer<QWidget> widget = window->widget;
-    windows.erase(windows.begin() + (window - windows.data()));
-    if (how & 1) {
-        // Destructive close: the window goes on the loop's next turn.
+    *window = Window{};
+    if (destructive) {
         widget->close();
         closing.push_back(widget);
     } else {
@@ -284,179 +343,187 @@ void HostSession::closeWindow(HostScript& script)
     }
 }
 
-void HostSession::turnLoop(HostScript& script)
+void HostSession::turn(int rounds)
 {
-    settle(1 + script.byte() % 4);
-}
-
-void HostSession::settle(int rounds)
-{
-    settleEvents(rounds);
+    turnLoop(rounds);
     for (const QPointer<QWidget>& widget : closing)
-        REQUIRE(widget.isNull());
+        expect(widget.isNull(), "a closed window was not deleted when the loop turned");
     closing.clear();
-    REQUIRE(dispatcher.liveTargets() == 0);
-}
-
-void HostSession::addRefReleasePairs(HostScript& script)
-{
-    const int pairs = 1 + script.byte() % 4;
-    for (int i = 1; i <= pairs; ++i)
-        REQUIRE(addOn->AddRef() == references + i);
-    for (int i = pairs - 1; i >= 0; --i)
-        REQUIRE(addOn->Release() == references + i);
-}
-
-void HostSession::queryInterface(HostScript& script)
-{
-    Guid iid;
-    switch (script.byte() % 5) {
-    case 0:
-        iid = IID_IUnknown;
-        break;
-    case 1:
-        iid = IID_IGenericEditorPluginInterface;
-        break;
-    case 2: {
-        iid = script.byte() & 1 ? IID_IUnknown : IID_IGenericEditorPluginInterface;
-        const int bit = script.byte() % 128;
-        iid.bytes()[bit / 8] ^= std::uint8_t(1u << (bit % 8));
-        break;
+    afterHostCalls();
+    for (Window& window : windows) {
+        for (int page : window.pending) {
+            if (isPage(page))
+                window.page = page;
+        }
+        window.pending.clear();
     }
-    case 3:
-        iid = script.guid();
-        break;
-    default:
-        REQUIRE(addOn->QueryInterface(nullptr, nullptr) == E_POINTER);
-        REQUIRE(addOn->QueryInterface(&IID_IUnknown, nullptr) == E_POINTER);
+}
+
+void HostSession::addRefPairs(int pairs)
+{
+    for (int i = 1; i <= pairs; ++i)
+        expect(addOn->AddRef() == references + i, "AddRef did not count up by one");
+    for (int i = pairs - 1; i >= 0; --i)
+        expect(addOn->Release() == references + i, "Release did not count down by one");
+}
+
+void HostSession::query(QueryWhat what, int bit)
+{
+    Guid iid = what == QueryWhat::Unknown ? IID_IUnknown : IID_IGenericEditorPluginInterface;
+    if (what == QueryWhat::Null) {
+        void* out = nullptr;
+        expect(FAILED(addOn->QueryInterface(nullptr, &out)), "QueryInterface(null) succeeded");
+        expect(FAILED(addOn->QueryInterface(&IID_IUnknown, nullptr)),
+               "QueryInterface with no out-pointer succeeded");
         return;
+    }
+    if (what == QueryWhat::NearMiss) {
+        iid = bit >= 128 ? IID_IUnknown : IID_IGenericEditorPluginInterface;
+        iid.bytes()[bit % 128 / 8] ^= std::uint8_t(1u << (bit % 8));
     }
     void* out = &out;
     const HRESULT result = addOn->QueryInterface(&iid, &out);
-    if (iid == IID_IUnknown || iid == IID_IGenericEditorPluginInterface) {
-        REQUIRE(result == S_OK && out == addOn);
-        ++references;
-    } else {
-        REQUIRE(result == E_NOINTERFACE && out == nullptr);
+    if (what == QueryWhat::NearMiss) {
+        expect(result == E_NOINTERFACE && out == nullptr,
+               "QueryInterface accepted " + iid.toString() + ", one bit from an identifier");
+        return;
     }
+    expect(result == S_OK && out == addOn, "QueryInterface refused " + iid.toString());
+    ++references;
 }
 
 void HostSession::releaseReference()
 {
     if (references == 1)
         return;
-    REQUIRE(addOn->Release() == references - 1);
+    expect(addOn->Release() == references - 1, "Release did not count down by one");
     --references;
 }
 
-void HostSession::getEditorExtensions(HostScript& script)
+void HostSession::extensionsOf(std::int32_t targetNumber)
 {
-    QWidget* widget = pickWidget(script);
-    HRESULT result = 0x1234567;
+    QWidget* widget = target(targetNumber);
+    const bool isWindow = targetNumber >= 1 && targetNumber <= maxWindowSlots && widget;
+    HRESULT result = untouched;
     IEditorExtensions* extensions = addOn->GetEditorExtensions(widget, &result);
-    REQUIRE(result == S_OK);
-    REQUIRE((extensions != nullptr) == isOpenWindow(widget));
+    expect(result == S_OK, "GetEditorExtensions did not answer S_OK");
+    expect((extensions != nullptr) == isWindow,
+           isWindow ? "GetEditorExtensions gave nothing for an open window"
+                    : "GetEditorExtensions answered for a widget that is not an editor window");
     if (!extensions)
         return;
-    REQUIRE(extensions == qobject_cast<IEditorExtensions*>(widget));
+    expect(extensions == qobject_cast<IEditorExtensions*>(widget),
+           "GetEditorExtensions and the window's own interface differ");
     void* owner = nullptr;
-    REQUIRE(extensions->GetAddOn(&owner) == S_OK && owner == addOn);
-    REQUIRE(extensions->UnsupportedCommand() == E_NOTIMPL);
+    expect(extensions->GetAddOn(&owner) == S_OK && owner == addOn,
+           "GetAddOn does not give the add-on that made the window");
 }
 
-void HostSession::clickTab(HostScript& script)
+// Host calls may close windows (hostile behaviours): their slots are freed here, and a window
+// gone without anyone closing it is a breach.
+void HostSession::afterHostCalls()
 {
-    Window* window = pickWindow(script);
-    const int tab = script.byte() % (pageCount + 1);
-    if (!window)
-        return;
-    CVelmoraTabWidget* tabBar = tabBarOf(window->widget);
-    const int before = tabBar->tabId();
-    const QRect area = tabBar->tabRect(tab);
-    // Tab 6 does not exist: the click lands beside the last tab.
-    const QPoint at =
-        area.isEmpty() ? tabBar->tabRect(pageCount - 1).center() + QPoint(200, 0) : area.center();
-    QTest::mouseClick(tabBar, Qt::LeftButton, Qt::NoModifier, at);
-    REQUIRE(tabBar->tabId() == (area.isEmpty() ? before : tab));
-}
-
-HostSession::Window* HostSession::pickWindow(HostScript& script)
-{
-    const std::uint8_t choice = script.byte();
-    return windows.empty() ? nullptr : &windows[choice % windows.size()];
-}
-
-// An open window, or what a careless host might pass instead: null, a widget of its own, or a
-// part of an open window.
-QWidget* HostSession::pickWidget(HostScript& script)
-{
-    const std::uint8_t choice = script.byte();
-    Window* window = pickWindow(script);
-    switch (choice % 6) {
-    case 0:
-        return nullptr;
-    case 1:
-        return &foreignWidget;
-    case 2:
-        return window ? tabBarOf(window->widget) : nullptr;
-    case 3:
-        return window ? placeholderOf(window->widget, 2) : nullptr;
-    default:
-        return window ? window->widget.data() : nullptr;
+    expect(host.breach().empty(), host.breach());
+    for (Window& window : windows) {
+        if (window.address && window.widget.isNull()) {
+            expect(closedByHost(window.address), "a window was deleted that nobody closed");
+            window = Window{};
+        }
     }
 }
 
-bool HostSession::isOpenWindow(const QWidget* widget) const
+void HostSession::checkWindow(Window& window)
 {
-    for (const Window& window : windows) {
-        if (widget && window.widget == widget)
-            return true;
+    expect(addOn->GetEditorExtensions(window.widget, nullptr) == window.extensions,
+           "GetEditorExtensions gives another interface for the same window");
+    const int page = privateData(window);
+    // Until a page has been shown, a window may have no current tab.
+    expect(isPage(page) || (page == -1 && window.page < 0),
+           "the private data names no page: " + std::to_string(page));
+    if (!wellBehavedHost()) {
+        window.page = -1;
+        window.servedBadly = true;
     }
-    return false;
+    if (window.page >= 0) {
+        expect(page == window.page, "the window shows page " + std::to_string(page) +
+                                        " where the requests carried out ask for page " +
+                                        std::to_string(window.page));
+        if (window.pending.empty() && !window.servedBadly)
+            expect(host.liveContents(window.widget, patchPageTable[window.page].classId) == 1,
+                   "the page shown, " + std::to_string(window.page) + ", has no content");
+    }
+    for (const PatchPage& row : patchPageTable)
+        expect(host.liveContents(window.widget, row.classId) <= 1,
+               "a page of one window holds more than one content");
 }
 
 void HostSession::checkInvariants()
 {
-    REQUIRE(addOn->AddRef() == references + 1);
-    REQUIRE(addOn->Release() == references);
+    expect(addOn->AddRef() == references + 1, "AddRef does not count the references held");
+    expect(addOn->Release() == references, "Release does not count the references held");
+    afterHostCalls();
 
     std::set<const QWidget*> live;
-    for (const Window& window : windows) {
-        REQUIRE(!window.widget.isNull());
+    for (Window& window : windows) {
+        if (!window.widget)
+            continue;
         live.insert(window.widget);
+        checkWindow(window);
     }
     for (const QPointer<QWidget>& widget : closing) {
         if (widget)
             live.insert(widget);
     }
-    int editorWindows = 0;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<PatchIEditorExtensions*>(widget)) {
-            REQUIRE(live.count(widget) == 1);
-            ++editorWindows;
-        }
+        if (qobject_cast<IEditorExtensions*>(widget))
+            expect(live.count(widget) == 1, "an editor window lives that the host never had");
     }
-    REQUIRE(editorWindows == int(live.size()));
+    for (const ValidatorComponentHost::Content& content : host.contents()) {
+        if (!content.widget)
+            continue;
+        expect(content.embedded, "a content the host made was neither embedded nor deleted");
+        expect(live.count(content.widget->window()) == 1,
+               "a content the host made outlives its window");
+    }
+    host.forgetDeleted();
+}
 
-    int filled = 0;
-    for (const QWidget* widget : live) {
-        const auto* dialog = qobject_cast<const NSTabCommon::CTabDialog*>(widget);
-        const int tab = dialog->tabBar()->tabId();
-        REQUIRE(tab >= 0 && tab < pageCount);
-        REQUIRE(dialog->pages()->frontId() == tab);
-        REQUIRE(dialog->registeredPageCount() == pageCount);
-        for (int page = 0; page < pageCount; ++page) {
-            // The placeholder a host finds by name is the one the page's record fills.
-            REQUIRE(placeholderOf(dialog, page) == dialog->pageInfo(page)->page);
-            const bool hasContent = contentOf(dialog, page) != nullptr;
-            REQUIRE(hasContent == dialog->pageInfo(page)->created);
-            filled += hasContent ? 1 : 0;
+std::string HostSession::finish()
+{
+    if (!breach.empty())
+        return breach;
+    try {
+        turnLoop(4);
+        const int delivered = dispatcher.delivered();
+        turnLoop(1);
+        expect(dispatcher.delivered() == delivered,
+               "with the host at rest, requests keep arriving at the dispatcher");
+        for (Window& window : windows) {
+            delete window.widget.data();
+            window = Window{};
         }
+        turnLoop(4);
+        expect(host.liveContents() == 0, "contents remain after every window was deleted");
+        for (EditorDescriptor* descriptor : descriptors)
+            expect(addOn->ReleaseEditorDescriptor(descriptor) == S_OK,
+                   "ReleaseEditorDescriptor did not answer S_OK");
+        descriptors.clear();
+        for (; references > 1; --references)
+            expect(addOn->Release() == references - 1, "Release did not count down by one");
+        references = 0;
+        expect(addOn->Release() == 0, "the last Release did not answer 0");
+    } catch (const Breach& b) {
+        breach = b.what;
     }
-    // Every content the host made sits in a filled page of a live window.
-    REQUIRE(host.liveWidgets() == filled);
-    for (const QPointer<QWidget>& content : host.made) {
-        if (content)
-            REQUIRE(live.count(content->window()) == 1);
+    return breach;
+}
+
+std::vector<QWidget*> HostSession::openWindows() const
+{
+    std::vector<QWidget*> open;
+    for (const Window& window : windows) {
+        if (window.widget)
+            open.push_back(window.widget);
     }
+    return open;
 }

@@ -1,70 +1,93 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <QPointer>
 #include <QWidget>
 
-#include "RecordingComponentHost.h"
-#include "RecordingHostFrame.h"
+#include "SessionStep.h"
+#include "ValidatorComponentHost.h"
+#include "ValidatorHostFrame.h"
 
-class DispatcherProbe;
-class HostScript;
+class IEditorExtensions;
 class IGenericEditorPluginInterface;
+class ValidatorDispatcher;
 struct EditorDescriptor;
 
-// One host's session with the add-on, driven by a script: it creates and releases descriptors,
-// opens, closes and deletes windows, shows pages, sets and reads private data, attaches frames,
-// clicks tabs, counts references, queries interfaces and turns the event loop. It keeps its own
-// account of what must exist and checks the module against it: any difference aborts.
+// One host's session with an add-on, step by step, through the contract alone: descriptors,
+// windows, page requests, clicks, private data, frames, references, interface queries, loop turns
+// and host behaviours. It keeps its own account of what must hold and checks the module against it
+// after every step (the use count, the live windows, the page each shows, the contents the host
+// made). A breach is answered as a message; the session stops checking after the first one.
 class HostSession {
 public:
-    HostSession(DispatcherProbe& dispatcher, std::uint8_t hostMode);
+    // Takes the factory's reference on `addOn` and initialises it with the session's host.
+    HostSession(IGenericEditorPluginInterface* addOn, ValidatorDispatcher& dispatcher);
     ~HostSession();
     HostSession(const HostSession&) = delete;
     HostSession& operator=(const HostSession&) = delete;
 
-    // Carries out the script's next operation.
-    void step(HostScript& script);
-    // What holds after every operation: the use count, the live windows, page contents only inside
-    // live windows and only where the window counts the page as filled.
-    void checkInvariants();
+    // Carries out `step` and checks what must hold afterwards. Returns the breach, or empty.
+    std::string step(const SessionStep& step);
+    // Lets the loop come to rest, closes every window, gives back every descriptor and reference
+    // and checks that nothing is left. Returns the breach, or empty.
+    std::string finish();
+
+    // The windows open now, for checks of a module's own insides.
+    std::vector<QWidget*> openWindows() const;
 
 private:
     struct Window {
         QPointer<QWidget> widget;
+        // The window's address, to tell after it is gone who deleted it.
+        const QWidget* address = nullptr;
+        IEditorExtensions* extensions = nullptr;
         IHostFrame* frame = nullptr;
+        // The page shown, or -1 where a re-entrant host left it open which request came last.
+        int page = -1;
+        // Pages requested and not yet carried out, in order.
+        std::vector<int> pending;
+        // Whether a badly behaved host served the window: then a page may lack its content.
+        bool servedBadly = false;
     };
 
-    void createDescriptor(HostScript& script);
-    void releaseDescriptor(HostScript& script);
-    void openWindow(HostScript& script);
-    void showEditorPage(HostScript& script);
-    void setPrivateData(HostScript& script);
-    void getPrivateData(HostScript& script);
-    void setHostFrame(HostScript& script);
-    void closeWindow(HostScript& script);
-    void turnLoop(HostScript& script);
-    void addRefReleasePairs(HostScript& script);
-    void queryInterface(HostScript& script);
+    void run(const SessionStep& step);
+    void createDescriptor(bool second, std::int32_t kind);
+    void releaseDescriptor(std::int32_t which);
+    void open(std::int32_t kind);
+    void request(std::int32_t target, std::int32_t kind);
+    void click(std::int32_t slot, int tab);
+    void setPrivate(std::int32_t slot, std::int32_t value);
+    void setFrame(std::int32_t slot, int frame);
+    void close(std::int32_t slot, bool destructive);
+    void turn(int rounds);
+    void addRefPairs(int pairs);
+    void query(QueryWhat what, int bit);
     void releaseReference();
-    void getEditorExtensions(HostScript& script);
-    void clickTab(HostScript& script);
+    void extensionsOf(std::int32_t target);
+    void checkInvariants();
+    void checkWindow(Window& window);
+    void afterHostCalls();
 
-    Window* pickWindow(HostScript& script);
-    QWidget* pickWidget(HostScript& script);
-    bool isOpenWindow(const QWidget* widget) const;
-    void settle(int rounds);
+    Window* slot(std::int32_t slot);
+    QWidget* target(std::int32_t target);
+    int privateData(Window& window);
+    bool wellBehavedHost() const;
 
-    DispatcherProbe& dispatcher;
-    RecordingComponentHost host;
-    RecordingHostFrame frames[2];
-    QWidget foreignWidget;
     IGenericEditorPluginInterface* addOn;
+    ValidatorDispatcher& dispatcher;
+    ValidatorComponentHost host;
+    ValidatorHostFrame frames[2];
+    QWidget foreignWidget;
     int references = 1;
+    int editorCount = 0;
+    // The page of each kind 1..editorCount, from its descriptor.
+    std::vector<int> pageOfKind;
     std::vector<EditorDescriptor*> descriptors;
-    std::vector<Window> windows;
-    // Closed windows, deleted by the loop's next turn.
+    Window windows[maxWindowSlots];
+    // Closed windows, gone by the loop's next turn.
     std::vector<QPointer<QWidget>> closing;
+    std::string breach;
 };
