@@ -1,5 +1,6 @@
 // Fuzzed host sessions: seeded random sequences of every host operation, the hostile behaviours
 // among them, checked after every step; and the replay of a session file (--replay).
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -12,17 +13,37 @@ namespace {
 
 constexpr std::size_t stepsPerSession = 60;
 
-void fuzzedSessions(TestContext& context)
+// Random sessions; without `hostile` the host's behaviour steps are left out, so that a
+// well-behaved host's sessions are judged on their own.
+void fuzzedSessions(TestContext& context, bool hostile)
 {
     const int sessions = context.scaled(3);
     for (int i = 0; i < sessions; ++i) {
         std::vector<std::uint8_t> bytes(stepsPerSession * 3);
         for (std::uint8_t& byte : bytes)
             byte = std::uint8_t(context.random());
-        runSession(context, decodeFuzzInput(bytes.data(), bytes.size(), stepsPerSession));
+        Session session = decodeFuzzInput(bytes.data(), bytes.size(), stepsPerSession);
+        if (!hostile)
+            session.erase(std::remove_if(session.begin(), session.end(),
+                                         [](const SessionStep& step) {
+                                             return step.op == StepOp::Host ||
+                                                    step.op == StepOp::HostFrame;
+                                         }),
+                          session.end());
+        runSession(context, session);
     }
     context.note = std::to_string(sessions) + " sessions of up to " +
                    std::to_string(stepsPerSession) + " steps";
+}
+
+void wellBehavedSessions(TestContext& context)
+{
+    fuzzedSessions(context, false);
+}
+
+void hostileSessions(TestContext& context)
+{
+    fuzzedSessions(context, true);
 }
 
 void replay(TestContext& context)
@@ -38,7 +59,11 @@ void replay(TestContext& context)
 void sessionTests(std::vector<ValidationTest>& tests)
 {
     tests.push_back({"sessions.fuzzed", "sessions", 4, true,
-                     "seeded random host sessions, checked after every step", fuzzedSessions});
+                     "seeded random host sessions, checked after every step",
+                     wellBehavedSessions});
+    tests.push_back({"sessions.fuzzed_hostile", "sessions", 4, true,
+                     "the same with the host's hostile behaviours among the steps",
+                     hostileSessions});
     // Level 0: run only by --replay.
     tests.push_back({"sessions.replay", "sessions", 0, true,
                      "the session of a file, checked after every line", replay});
