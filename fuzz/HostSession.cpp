@@ -236,6 +236,8 @@ void HostSession::request(std::int32_t targetNumber, std::int32_t kind)
     QWidget* widget = target(targetNumber);
     Window* window = targetNumber >= 1 && targetNumber <= maxWindowSlots ? slot(targetNumber)
                                                                           : nullptr;
+    const int before = window ? privateData(*window) : -1;
+    const int asked = host.createCalls();
     const HRESULT result = addOn->ShowEditorPage(widget, kind);
     if (!window) {
         expect(FAILED(result), "ShowEditorPage accepted a widget that is not an editor window");
@@ -256,6 +258,8 @@ void HostSession::request(std::int32_t targetNumber, std::int32_t kind)
         }
         return;
     }
+    expect(privateData(*window) == before && host.createCalls() == asked,
+           "ShowEditorPage(" + std::to_string(kind) + ") acted during the call");
     if (kind <= editorCount)
         window->pending.push_back(pageOfKind[std::size_t(kind - 1)]);
 }
