@@ -55,6 +55,9 @@ bool parseCommandLine(const QStringList& arguments, Options* options, QString* e
             if (!takeValue(arguments, &i, QStringLiteral("--screenshot"), &options->screenshotPath,
                            error))
                 return false;
+        } else if (isOption(argument, QStringLiteral("--record"))) {
+            if (!takeValue(arguments, &i, QStringLiteral("--record"), &options->recordPath, error))
+                return false;
         } else if (isOption(argument, QStringLiteral("--settings"))) {
             if (!takeValue(arguments, &i, QStringLiteral("--settings"), &options->settingsPath,
                            error))
@@ -95,6 +98,8 @@ Options:
   --screenshot FILE    Save a PNG of the current editor window, once its page's content is
                        made and shown, then exit. The window comes from --open, or else
                        from the saved windows.
+  --record FILE        Write the session (windows opened, turned, clicked, closed) to FILE,
+                       for patchvalidate --replay FILE MODULE.
   --settings FILE      Keep the open windows in FILE (INI format) instead of
                        patchhost/patchhost.ini in the user's config folder (~/.config).
                        A damaged or foreign file is ignored with a warning and left

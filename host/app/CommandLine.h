@@ -15,6 +15,8 @@ struct Options {
     // Editor kinds in the order given: the first opens a window, each later one turns it.
     std::vector<int> open;
     QString screenshotPath;
+    // Where --record writes the session, or empty.
+    QString recordPath;
 
     // --list and --screenshot run without a user and need no display.
     bool headless() const { return list || !screenshotPath.isEmpty(); }

@@ -2,13 +2,16 @@
 
 #include <malloc.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 
 #include "ValidationTest.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of bytes in use (declared in its allocator_interface.h, which not
+// every compiler ships).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
