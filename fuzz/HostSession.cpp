@@ -276,6 +276,7 @@ void HostSession::click(std::int32_t slotNumber, int tab)
     const QPoint at = area.isEmpty()
                           ? tabBar->tabRect(patchPageCount - 1).center() + QPoint(200, 0)
                           : area.center();
+    const int before = privateData(*window);
     QTest::mouseClick(tabBar, Qt::LeftButton, Qt::NoModifier, at);
     afterHostCalls();
     if (!window->widget || area.isEmpty())
@@ -283,7 +284,9 @@ void HostSession::click(std::int32_t slotNumber, int tab)
     expect(privateData(*window) == tab,
            "after a click on tab " + std::to_string(tab) + " the private data does not say so");
     window->page = tab;
-    window->pending.push_back(tab);
+    // Only a change of tab asks for the page; the tab shown already has its request.
+    if (tab != before)
+        window->pending.push_back(tab);
 }
 
 void HostSession::setPrivate(std::int32_t slotNumber, std::int32_t value)
@@ -305,7 +308,8 @@ void HostSession::setPrivate(std::int32_t slotNumber, std::int32_t value)
     }
     expect(now == value, "SetPrivateData(" + std::to_string(value) + ") does not read back");
     window->page = value;
-    window->pending.push_back(value);
+    if (value != before)
+        window->pending.push_back(value);
 }
 
 void HostSession::setFrame(std::int32_t slotNumber, int frameNumber)

@@ -68,9 +68,12 @@ TestResult isolated(const Options& options, const ValidationTest& test)
         result.message = "killed by " + signalName(outcome.status) + where;
     } else if (!reported || outcome.status != 0) {
         // A sanitizer's report after the test, or an exit from inside the module.
+        const std::string after =
+            reported ? " after the test " + result.result +
+                           (result.message.empty() ? "" : " (" + result.message + ")")
+                     : where;
         result.result = "crashed";
-        result.message = "exited with status " + std::to_string(outcome.status) + where +
-                         (reported ? " after the test " + result.result : "");
+        result.message = "exited with status " + std::to_string(outcome.status) + after;
     }
     if (result.result == "crashed" || result.result == "timed out")
         result.message += output.empty() ? "" : "\n" + output;
@@ -135,8 +138,9 @@ std::string probeModule(const Options& options)
     const ChildOutcome outcome = runChild(childArguments(options, "--probe"), options.timeoutMs);
     TestResult result;
     std::string place;
-    if (parseReport(outcome.report, result, place) && outcome.status == 0 &&
-        outcome.end == ChildOutcome::End::Exited)
+    // What the child said counts, whatever its exit: a sanitizer's leak report at exit is the
+    // tests' business, not loading's.
+    if (parseReport(outcome.report, result, place))
         return result.result == "passed" ? std::string() : result.message;
     if (outcome.end == ChildOutcome::End::TimedOut)
         return "loading the module did not finish within " + std::to_string(options.timeoutMs) +

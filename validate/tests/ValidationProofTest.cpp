@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <map>
+#include <ostream>
 
 namespace {
 
@@ -62,6 +63,11 @@ struct BrokenModule {
     const char* failingTest;
 };
 
+void PrintTo(const BrokenModule& module, std::ostream* out)
+{
+    *out << module.library << " fails " << module.failingTest;
+}
+
 class BrokenModuleFails : public testing::TestWithParam<BrokenModule> {};
 
 TEST_P(BrokenModuleFails, WithTheTestOfTheRuleItBreaks)
@@ -100,6 +106,11 @@ struct Unloadable {
     QString path;
     const char* reason;
 };
+
+void PrintTo(const Unloadable& module, std::ostream* out)
+{
+    *out << module.path.toStdString() << ": " << module.reason;
+}
 
 class UnloadableModule : public testing::TestWithParam<Unloadable> {};
 
