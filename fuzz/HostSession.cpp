@@ -234,8 +234,8 @@ void HostSession::open(std::int32_t kind)
 void HostSession::request(std::int32_t targetNumber, std::int32_t kind)
 {
     QWidget* widget = target(targetNumber);
-    Window* window = targetNumber >= 1 && targetNumber <= maxWindowSlots ? slot(targetNumber)
-                                                                          : nullptr;
+    Window* window =
+        targetNumber >= 1 && targetNumber <= maxWindowSlots ? slot(targetNumber) : nullptr;
     const int before = window ? privateData(*window) : -1;
     const int asked = host.createCalls();
     const HRESULT result = addOn->ShowEditorPage(widget, kind);
@@ -273,9 +273,8 @@ void HostSession::click(std::int32_t slotNumber, int tab)
     expect(tabBar, "the window has no host tab bar to click");
     const QRect area = tabBar->tabRect(tab);
     // The tab after the last does not exist: the click lands beside the last tab.
-    const QPoint at = area.isEmpty()
-                          ? tabBar->tabRect(patchPageCount - 1).center() + QPoint(200, 0)
-                          : area.center();
+    const QPoint at = area.isEmpty() ? tabBar->tabRect(patchPageCount - 1).center() + QPoint(200, 0)
+                                     : area.center();
     const int before = privateData(*window);
     QTest::mouseClick(tabBar, Qt::LeftButton, Qt::NoModifier, at);
     afterHostCalls();
@@ -296,8 +295,7 @@ void HostSession::setPrivate(std::int32_t slotNumber, std::int32_t value)
         return;
     const int before = privateData(*window);
     const QVariant data(value);
-    expect(window->extensions->SetPrivateData(&data) == S_OK,
-           "SetPrivateData did not answer S_OK");
+    expect(window->extensions->SetPrivateData(&data) == S_OK, "SetPrivateData did not answer S_OK");
     afterHostCalls();
     if (!window->widget)
         return;

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "EditorWindowParts.h"
+#include "hostapi/CVelmoraTabWidget.h"
 #include "tabcommon/CTabDialog.h"
 #include "tabcommon/PageStack.h"
-#include "hostapi/CVelmoraTabWidget.h"
 
 namespace {
 

@@ -24,9 +24,9 @@ ValidatorDispatcher* dispatcher = nullptr;
 
 [[noreturn]] void broken(const Session& session, std::size_t step, const std::string& what)
 {
-    std::fprintf(stderr, "session broken at step %zu: %s\n%s", step + 1, what.c_str(),
-                 printSession(Session(session.begin(), session.begin() + std::ptrdiff_t(step) + 1))
-                     .c_str());
+    std::fprintf(
+        stderr, "session broken at step %zu: %s\n%s", step + 1, what.c_str(),
+        printSession(Session(session.begin(), session.begin() + std::ptrdiff_t(step) + 1)).c_str());
     std::abort();
 }
 

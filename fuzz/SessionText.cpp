@@ -15,21 +15,31 @@ struct OpName {
 };
 
 constexpr OpName opNames[] = {
-    {StepOp::Descriptor, "descriptor"}, {StepOp::Descriptor2, "descriptor2"},
+    {StepOp::Descriptor, "descriptor"},
+    {StepOp::Descriptor2, "descriptor2"},
     {StepOp::ReleaseDescriptor, "release-descriptor"},
-    {StepOp::Open, "open"}, {StepOp::Request, "request"}, {StepOp::Click, "click"},
-    {StepOp::Private, "private"}, {StepOp::Frame, "frame"}, {StepOp::Close, "close"},
-    {StepOp::Delete, "delete"}, {StepOp::Turn, "turn"}, {StepOp::AddRef, "addref"},
-    {StepOp::Query, "query"}, {StepOp::Release, "release"}, {StepOp::Extensions, "extensions"},
-    {StepOp::Host, "host"}, {StepOp::HostFrame, "host-frame"},
+    {StepOp::Open, "open"},
+    {StepOp::Request, "request"},
+    {StepOp::Click, "click"},
+    {StepOp::Private, "private"},
+    {StepOp::Frame, "frame"},
+    {StepOp::Close, "close"},
+    {StepOp::Delete, "delete"},
+    {StepOp::Turn, "turn"},
+    {StepOp::AddRef, "addref"},
+    {StepOp::Query, "query"},
+    {StepOp::Release, "release"},
+    {StepOp::Extensions, "extensions"},
+    {StepOp::Host, "host"},
+    {StepOp::HostFrame, "host-frame"},
 };
 static_assert(sizeof opNames / sizeof *opNames == stepOpCount, "a name for every operation");
 
 constexpr const char* contentBehaviourNames[contentBehaviourCount] = {
-    "create",         "refuse",          "no-widget",       "nested",
+    "create",          "refuse",         "no-widget",       "nested",
     "close-in-create", "close-in-embed", "throw-in-create", "throw-in-embed"};
 constexpr const char* frameBehaviourNames[frameBehaviourCount] = {"record", "nested", "close",
-                                                                   "throw"};
+                                                                  "throw"};
 constexpr const char* queryNames[] = {"unknown", "editor", "null", "near"};
 
 // A malformed line: the message says what the line should hold.
@@ -50,8 +60,7 @@ bool toInt(const std::string& word, long long low, long long high, std::int32_t&
     return true;
 }
 
-template <std::size_t N>
-int indexOf(const char* const (&names)[N], const std::string& word)
+template <std::size_t N> int indexOf(const char* const (&names)[N], const std::string& word)
 {
     for (std::size_t i = 0; i < N; ++i) {
         if (word == names[i])
@@ -104,8 +113,7 @@ public:
         return value;
     }
 
-    template <std::size_t N>
-    std::int32_t choice(const char* const (&names)[N])
+    template <std::size_t N> std::int32_t choice(const char* const (&names)[N])
     {
         const int index = more() ? indexOf(names, words_[next_]) : -1;
         if (index < 0) {

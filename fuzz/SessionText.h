@@ -12,7 +12,8 @@
 //   frame 1 [F]     SetHostFrame with frame F (0 none, 1 or 2; 1 if left out)
 //   close 1 | delete 1 | turn [N] | descriptor K | descriptor2 K | release-descriptor N
 //   addref [N] | query unknown|editor|null|near BIT | release | extensions TARGET
-//   host create|refuse|no-widget|nested|close-in-create|close-in-embed|throw-in-create|throw-in-embed
+//   host
+//   create|refuse|no-widget|nested|close-in-create|close-in-embed|throw-in-create|throw-in-embed
 //   host-frame record|nested|close|throw
 // Blank lines and text after '#' are ignored.
 

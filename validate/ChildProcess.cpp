@@ -20,8 +20,7 @@ void keepTail(std::string& text)
         text.erase(0, text.size() - keptOutput);
 }
 
-[[noreturn]] void execChild(const std::vector<std::string>& arguments, int output[2],
-                            int report[2])
+[[noreturn]] void execChild(const std::vector<std::string>& arguments, int output[2], int report[2])
 {
     setpgid(0, 0);
     dup2(output[1], 1);

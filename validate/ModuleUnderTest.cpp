@@ -34,8 +34,7 @@ std::vector<LoadedObject> currentObjects()
 }
 
 // Hands the executable segments of every object not in `before` to the allocation counter.
-void countCodeOfNewObjects(const std::vector<LoadedObject>& before,
-                           std::vector<std::string>& names)
+void countCodeOfNewObjects(const std::vector<LoadedObject>& before, std::vector<std::string>& names)
 {
     struct Scan {
         const std::vector<LoadedObject>* before;
@@ -45,7 +44,8 @@ void countCodeOfNewObjects(const std::vector<LoadedObject>& before,
         [](dl_phdr_info* info, std::size_t, void* data) {
             auto& s = *static_cast<Scan*>(data);
             const bool old = std::any_of(s.before->begin(), s.before->end(), [&](const auto& o) {
-                return o.base == info->dlpi_addr && o.name == (info->dlpi_name ? info->dlpi_name : "");
+                return o.base == info->dlpi_addr &&
+                       o.name == (info->dlpi_name ? info->dlpi_name : "");
             });
             if (old)
                 return 0;
@@ -75,9 +75,8 @@ ModuleUnderTest::ModuleUnderTest(const std::string& path) : path_(path)
     if (!handle_) {
         const char* reason = dlerror();
         const std::string text = reason ? reason : "unknown reason";
-        error_ = (text.find("undefined symbol") != std::string::npos
-                      ? "unresolved symbol: "
-                      : "not a loadable library: ") +
+        error_ = (text.find("undefined symbol") != std::string::npos ? "unresolved symbol: "
+                                                                     : "not a loadable library: ") +
                  text;
         return;
     }

@@ -5,9 +5,8 @@ const std::vector<ValidationTest>& allTests()
 {
     static const std::vector<ValidationTest> tests = [] {
         std::vector<ValidationTest> all;
-        for (auto group : {loadingTests, identityTests, catalogueTests, windowTests,
-                           requestTests, hostileHostTests, allocationTests, sessionTests,
-                           figureTests})
+        for (auto group : {loadingTests, identityTests, catalogueTests, windowTests, requestTests,
+                           hostileHostTests, allocationTests, sessionTests, figureTests})
             group(all);
         return all;
     }();

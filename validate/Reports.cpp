@@ -78,15 +78,17 @@ int RunSummary::count(const char* result) const
 
 int RunSummary::bad() const
 {
-    return int(std::count_if(tests.begin(), tests.end(), [](const TestResult& t) { return t.bad(); }));
+    return int(
+        std::count_if(tests.begin(), tests.end(), [](const TestResult& t) { return t.bad(); }));
 }
 
 bool writeJsonReport(const RunSummary& run, const std::string& path)
 {
     std::ofstream out(path);
-    out << "{\n  \"module\": " << jsonString(run.module) << ",\n  \"strictness\": "
-        << run.strictness << ",\n  \"seed\": " << run.seed << ",\n  \"passed\": "
-        << run.count("passed") << ",\n  \"failed\": " << run.bad() << ",\n  \"tests\": [";
+    out << "{\n  \"module\": " << jsonString(run.module)
+        << ",\n  \"strictness\": " << run.strictness << ",\n  \"seed\": " << run.seed
+        << ",\n  \"passed\": " << run.count("passed") << ",\n  \"failed\": " << run.bad()
+        << ",\n  \"tests\": [";
     for (std::size_t i = 0; i < run.tests.size(); ++i) {
         const TestResult& t = run.tests[i];
         out << (i ? "," : "") << "\n    {\"name\": " << jsonString(t.name)
@@ -110,11 +112,10 @@ bool writeJUnitReport(const RunSummary& run, const std::string& path)
         << "\" time=\"" << seconds(total) << "\">\n"
         << "  <testsuite name=\"" << xmlText(run.module) << "\" tests=\"" << run.tests.size()
         << "\" failures=\"" << run.count("failed") << "\" errors=\""
-        << run.count("crashed") + run.count("timed out") << "\" skipped=\""
-        << run.count("skipped") << "\" time=\"" << seconds(total) << "\">\n"
+        << run.count("crashed") + run.count("timed out") << "\" skipped=\"" << run.count("skipped")
+        << "\" time=\"" << seconds(total) << "\">\n"
         << "    <properties><property name=\"seed\" value=\"" << run.seed
-        << "\"/><property name=\"strictness\" value=\"" << run.strictness
-        << "\"/></properties>\n";
+        << "\"/><property name=\"strictness\" value=\"" << run.strictness << "\"/></properties>\n";
     for (const TestResult& t : run.tests) {
         out << "    <testcase classname=\"" << xmlText(t.group) << "\" name=\"" << xmlText(t.name)
             << "\" time=\"" << seconds(t.seconds) << "\"";

@@ -1,8 +1,8 @@
 #include "Runner.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <regex>
@@ -49,7 +49,8 @@ std::string lastLines(const std::string& text, std::size_t count)
 std::string signalName(int signal)
 {
     const char* description = strsignal(signal);
-    return "signal " + std::to_string(signal) + (description ? std::string(" (") + description + ")" : "");
+    return "signal " + std::to_string(signal) +
+           (description ? std::string(" (") + description + ")" : "");
 }
 
 TestResult isolated(const Options& options, const ValidationTest& test)
@@ -84,13 +85,13 @@ void printProgress(std::size_t index, std::size_t total, const TestResult& resul
 {
     const bool bad = result.bad();
     std::printf("[%3zu/%zu] %-44s %-9s %7.2f s\n", index, total, result.name.c_str(),
-                bad ? (result.result == "failed" ? "FAILED" : result.result == "crashed"
-                                                                ? "CRASHED"
-                                                                : "TIMED OUT")
+                bad ? (result.result == "failed"    ? "FAILED"
+                       : result.result == "crashed" ? "CRASHED"
+                                                    : "TIMED OUT")
                     : result.result.c_str(),
                 result.seconds);
-    if (!result.message.empty() && (bad || result.result == "skipped" ||
-                                    result.group == std::string("figures"))) {
+    if (!result.message.empty() &&
+        (bad || result.result == "skipped" || result.group == std::string("figures"))) {
         std::string text = result.message;
         for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 9)
             text.replace(at, 1, "\n        ");

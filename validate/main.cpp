@@ -48,9 +48,8 @@ int printFuzzInput(const std::string& path)
         std::fprintf(stderr, "patchvalidate: cannot read %s\n", path.c_str());
         return exitNotLoaded;
     }
-    const Session session =
-        decodeFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                        bytes.size());
+    const Session session = decodeFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                            bytes.size(), bytes.size());
     std::fputs(printSession(session).c_str(), stdout);
     return exitPassed;
 }

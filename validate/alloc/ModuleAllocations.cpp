@@ -47,9 +47,18 @@ bool failHere(const void* caller)
     return true;
 }
 
-void* allocate(std::size_t size)
+// The caller's address is taken by each operator itself: one call deeper it would be this file's.
+void* allocateFor(const void* caller, std::size_t size) noexcept
 {
-    return std::malloc(size ? size : 1);
+    return failHere(caller) ? nullptr : std::malloc(size ? size : 1);
+}
+
+void* allocateOrThrow(const void* caller, std::size_t size)
+{
+    void* block = allocateFor(caller, size);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
 }
 
 } // namespace
@@ -81,28 +90,22 @@ Run disarm()
 
 REPLACEMENT void* operator new(std::size_t size)
 {
-    void* block = failHere(__builtin_return_address(0)) ? nullptr : allocate(size);
-    if (!block)
-        throw std::bad_alloc();
-    return block;
+    return allocateOrThrow(__builtin_return_address(0), size);
 }
 
 REPLACEMENT void* operator new[](std::size_t size)
 {
-    void* block = failHere(__builtin_return_address(0)) ? nullptr : allocate(size);
-    if (!block)
-        throw std::bad_alloc();
-    return block;
+    return allocateOrThrow(__builtin_return_address(0), size);
 }
 
 REPLACEMENT void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    return failHere(__builtin_return_address(0)) ? nullptr : allocate(size);
+    return allocateFor(__builtin_return_address(0), size);
 }
 
 REPLACEMENT void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
-    return failHere(__builtin_return_address(0)) ? nullptr : allocate(size);
+    return allocateFor(__builtin_return_address(0), size);
 }
 
 REPLACEMENT void operator delete(void* block) noexcept

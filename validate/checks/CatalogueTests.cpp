@@ -54,8 +54,8 @@ void noDescriptorOutsideTheKinds(TestContext& context)
             EditorDescriptor* descriptor = (addOn.addOn->*create)(kind, &result);
             if (descriptor)
                 addOn->ReleaseEditorDescriptor(descriptor);
-            check(!descriptor, "a descriptor for kind " + std::to_string(kind) +
-                                   ", outside 1.." + std::to_string(addOn.editorCount));
+            check(!descriptor, "a descriptor for kind " + std::to_string(kind) + ", outside 1.." +
+                                   std::to_string(addOn.editorCount));
             check(result == E_FAIL, "kind " + std::to_string(kind) + " did not give E_FAIL");
         }
     }
@@ -91,10 +91,9 @@ void descriptorsAreWellFormed(TestContext& context)
         EditorDescriptor* d = addOn->CreateEditorDescriptor(kind, nullptr);
         EditorDescriptor* twin = addOn->CreateEditorDescriptor2(kind, nullptr);
         check(d && twin, which + "no descriptor");
-        const bool sameRecord =
-            d->classId == twin->classId && d->itemCode == twin->itemCode &&
-            d->pageNumber == twin->pageNumber && d->title && twin->title &&
-            *d->title == *twin->title;
+        const bool sameRecord = d->classId == twin->classId && d->itemCode == twin->itemCode &&
+                                d->pageNumber == twin->pageNumber && d->title && twin->title &&
+                                *d->title == *twin->title;
         const QString title = d->title ? *d->title : QString();
         const QString menuPath = d->menuPath ? *d->menuPath : QString();
         const QKeySequence* shortcut = d->shortcut;
@@ -103,9 +102,9 @@ void descriptorsAreWellFormed(TestContext& context)
         const int page16 = d->pageNumber16;
         const int item = d->itemCode;
         const bool shortcutParses =
-            !shortcut || (!shortcut->isEmpty() &&
-                          QKeySequence(shortcut->toString(), QKeySequence::PortableText) ==
-                              *shortcut);
+            !shortcut ||
+            (!shortcut->isEmpty() &&
+             QKeySequence(shortcut->toString(), QKeySequence::PortableText) == *shortcut);
         addOn->ReleaseEditorDescriptor(d);
         addOn->ReleaseEditorDescriptor(twin);
         check(sameRecord, which + "CreateEditorDescriptor and CreateEditorDescriptor2 differ");
@@ -119,9 +118,8 @@ void descriptorsAreWellFormed(TestContext& context)
         check(shortcutParses, which + "the shortcut does not parse back to itself");
         check(tagEnds, which + "the type tag is not NUL-terminated within its 10 bytes");
         check(page >= 0 && page < patchPageCount && page == page16,
-              which + "page number " + std::to_string(page) + " (16-bit " +
-                  std::to_string(page16) + ") is not one of the window's " +
-                  std::to_string(patchPageCount) + " pages");
+              which + "page number " + std::to_string(page) + " (16-bit " + std::to_string(page16) +
+                  ") is not one of the window's " + std::to_string(patchPageCount) + " pages");
         check(itemCodes.insert(item).second,
               which + "item code " + std::to_string(item) + " is not unique");
     }

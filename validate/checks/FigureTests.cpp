@@ -37,8 +37,8 @@ QTabWidget* openQtTabs()
 std::string figure(const char* what, double module, double qt, const char* unit)
 {
     char text[160];
-    std::snprintf(text, sizeof text, "%s: %.1f %s (Qt's QTabWidget %.1f %s, %.2f x)", what,
-                  module, unit, qt, unit, qt > 0 ? module / qt : 0.0);
+    std::snprintf(text, sizeof text, "%s: %.1f %s (Qt's QTabWidget %.1f %s, %.2f x)", what, module,
+                  unit, qt, unit, qt > 0 ? module / qt : 0.0);
     return text;
 }
 
@@ -88,9 +88,10 @@ void windowFigures(TestContext& context)
     delete window;
     delete tabs;
     turnLoop();
-    context.note = figure("open to first page", moduleTime / rounds, qtTime / rounds, "us") +
-                   "\n" + figure("heap per window", moduleHeap / rounds / 1024, qtHeap / rounds / 1024, "KiB") +
-                   "\n" + figure("page request carried out", request, queued, "us");
+    context.note =
+        figure("open to first page", moduleTime / rounds, qtTime / rounds, "us") + "\n" +
+        figure("heap per window", moduleHeap / rounds / 1024, qtHeap / rounds / 1024, "KiB") +
+        "\n" + figure("page request carried out", request, queued, "us");
 }
 
 } // namespace

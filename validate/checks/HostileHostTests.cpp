@@ -139,6 +139,5 @@ void hostileHostTests(std::vector<ValidationTest>& tests)
     tests.push_back({"hostile.frame_throws", "hostile", 4, true,
                      "the host frame throws from EditorWindowAttached", frameThrows});
     tests.push_back({"hostile.frame_nested_loop", "hostile", 4, true,
-                     "the host frame turns the event loop when told of a window",
-                     frameNestedLoop});
+                     "the host frame turns the event loop when told of a window", frameNestedLoop});
 }

@@ -26,7 +26,8 @@ void requireRefused(IGenericEditorPluginInterface* addOn, const Guid& iid)
 {
     void* out = &out;
     const HRESULT result = addOn->QueryInterface(&iid, &out);
-    check(result == E_NOINTERFACE, "QueryInterface(" + iid.toString() + ") did not answer E_NOINTERFACE");
+    check(result == E_NOINTERFACE,
+          "QueryInterface(" + iid.toString() + ") did not answer E_NOINTERFACE");
     check(out == nullptr, "QueryInterface(" + iid.toString() + ") left its out-pointer set");
     check(useCount(addOn) == 1, "a refused QueryInterface changed the use count");
 }
@@ -123,8 +124,8 @@ void countsHoldAcrossThreads(TestContext& context)
     const int left = useCount(addOn);
     addOn->Release();
     check(!wrong, "AddRef or Release answered a count that no reference order gives");
-    check(left == 1, "after matched AddRef/Release from 4 threads the use count is " +
-                         std::to_string(left));
+    check(left == 1,
+          "after matched AddRef/Release from 4 threads the use count is " + std::to_string(left));
 }
 
 } // namespace

@@ -39,10 +39,9 @@ void onlyTheFactoryIsExported(TestContext& context)
     const char* const linkerSymbols[] = {"_init", "_fini", "_edata", "_end", "__bss_start"};
     std::string others;
     for (const std::string& symbol : symbols) {
-        const bool expected =
-            symbol == "ardo5_factory" ||
-            std::find(std::begin(linkerSymbols), std::end(linkerSymbols), symbol) !=
-                std::end(linkerSymbols);
+        const bool expected = symbol == "ardo5_factory" ||
+                              std::find(std::begin(linkerSymbols), std::end(linkerSymbols),
+                                        symbol) != std::end(linkerSymbols);
         if (!expected)
             others += (others.empty() ? "" : ", ") + symbol;
     }

@@ -74,9 +74,9 @@ void requestsFromThreads(TestContext& context)
     turnLoop(2);
     check(addOn.host.breach().empty(), addOn.host.breach());
     for (int page = 0; page < patchPageCount; ++page)
-        check(addOn.contents(window, page) == 1,
-              "after requests from 4 threads, page " + std::to_string(page) +
-                  " does not hold exactly one content");
+        check(addOn.contents(window, page) == 1, "after requests from 4 threads, page " +
+                                                     std::to_string(page) +
+                                                     " does not hold exactly one content");
     context.note = std::to_string(4 * perThread) + " requests from 4 threads";
 }
 
@@ -95,8 +95,7 @@ void requestsForClosedWindowsAreDropped(TestContext& context)
         turnLoop(2);
         // A closed window goes on the loop's turn, maybe after its requests: then its content
         // goes with it.
-        check(destructiveClose ? addOn.host.liveContents() == 0
-                               : addOn.host.createCalls() == asked,
+        check(destructiveClose ? addOn.host.liveContents() == 0 : addOn.host.createCalls() == asked,
               "content was made for a window deleted before its requests arrived, or outlives it");
     }
 }
@@ -114,8 +113,8 @@ void contentIsAskedOncePerPage(TestContext& context)
     }
     turnLoop();
     check(addOn.host.createCalls() == patchPageCount,
-          "content was asked for " + std::to_string(addOn.host.createCalls()) +
-              " times for " + std::to_string(patchPageCount) + " pages");
+          "content was asked for " + std::to_string(addOn.host.createCalls()) + " times for " +
+              std::to_string(patchPageCount) + " pages");
 }
 
 } // namespace
@@ -126,8 +125,7 @@ void requestTests(std::vector<ValidationTest>& tests)
                      "ShowEditorPage acts after the loop turns, over the dispatcher",
                      requestsWaitForTheLoop});
     tests.push_back({"requests.immediate_kinds", "requests", 3, true,
-                     "kinds 0 and below show page -kind during the call",
-                     kindsBelowOneShowAtOnce});
+                     "kinds 0 and below show page -kind during the call", kindsBelowOneShowAtOnce});
     tests.push_back({"requests.from_threads", "requests", 3, true,
                      "requests from several plain threads are carried out on the GUI thread",
                      requestsFromThreads});

@@ -11,8 +11,8 @@ void runSession(TestContext& context, const Session& session, const std::vector<
     check(addOn, "ardo5_factory returned null");
     HostSession host(addOn, context.dispatcher);
     auto name = [&](std::size_t i) {
-        const std::string where = lines.empty() ? "step " + std::to_string(i + 1)
-                                                : "line " + std::to_string(lines[i]);
+        const std::string where =
+            lines.empty() ? "step " + std::to_string(i + 1) : "line " + std::to_string(lines[i]);
         return where + " (" + printSessionStep(session[i]) + ")";
     };
     for (std::size_t i = 0; i < session.size(); ++i) {
@@ -20,11 +20,11 @@ void runSession(TestContext& context, const Session& session, const std::vector<
         const std::string breach = host.step(session[i]);
         if (!breach.empty()) {
             const bool listed = lines.empty();
-            throw CheckFailed(name(i) + ": " + breach +
-                              (listed ? "\nthe session up to there:\n" +
-                                            printSession(Session(session.begin(),
-                                                                 session.begin() + i + 1))
-                                      : ""));
+            throw CheckFailed(
+                name(i) + ": " + breach +
+                (listed ? "\nthe session up to there:\n" +
+                              printSession(Session(session.begin(), session.begin() + i + 1))
+                        : ""));
         }
     }
     context.at("the end of the session");

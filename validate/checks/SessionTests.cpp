@@ -59,8 +59,7 @@ void replay(TestContext& context)
 void sessionTests(std::vector<ValidationTest>& tests)
 {
     tests.push_back({"sessions.fuzzed", "sessions", 4, true,
-                     "seeded random host sessions, checked after every step",
-                     wellBehavedSessions});
+                     "seeded random host sessions, checked after every step", wellBehavedSessions});
     tests.push_back({"sessions.fuzzed_hostile", "sessions", 4, true,
                      "the same with the host's hostile behaviours among the steps",
                      hostileSessions});

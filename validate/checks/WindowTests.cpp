@@ -79,9 +79,9 @@ void privateDataFollowsClicks(TestContext& context)
     for (int page = patchPageCount - 1; page >= 0; --page) {
         QTest::mouseClick(tabBar, Qt::LeftButton, Qt::NoModifier, tabBar->tabRect(page).center());
         turnLoop();
-        check(addOn.privateData(window) == page,
-              "after a click on tab " + std::to_string(page) + " the private data is " +
-                  std::to_string(addOn.privateData(window)));
+        check(addOn.privateData(window) == page, "after a click on tab " + std::to_string(page) +
+                                                     " the private data is " +
+                                                     std::to_string(addOn.privateData(window)));
         check(addOn.contents(window, page) == 1,
               "the page clicked has no content after the loop turned");
     }
@@ -106,8 +106,8 @@ void frameToldOncePerNewFrame(TestContext& context)
         std::size_t firstTold;
         std::size_t secondTold;
     };
-    const Step steps[] = {{&first, 1, 0},   {&first, 1, 0},  {&second, 1, 1},
-                          {nullptr, 1, 1},  {&first, 2, 1},  {&second, 2, 2}};
+    const Step steps[] = {{&first, 1, 0},  {&first, 1, 0}, {&second, 1, 1},
+                          {nullptr, 1, 1}, {&first, 2, 1}, {&second, 2, 2}};
     for (const Step& step : steps) {
         check(extensions->SetHostFrame(step.frame) == S_OK, "SetHostFrame did not answer S_OK");
         check(first.attached.size() == step.firstTold && second.attached.size() == step.secondTold,
@@ -139,8 +139,7 @@ void closingDeletesWindowAndContents(TestContext& context)
         turnLoop(2);
         check(guard.isNull(), destructiveClose ? "closing the window did not delete it"
                                                : "the window survived being deleted");
-        check(addOn.host.liveContents() == 0,
-              "content the host made for the window outlives it");
+        check(addOn.host.liveContents() == 0, "content the host made for the window outlives it");
         for (QWidget* widget : QApplication::topLevelWidgets())
             check(!qobject_cast<IEditorExtensions*>(widget), "an editor window outlives closing");
     }

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-
 #include "HostBehaviour.h"
 #include "hostapi/IHostFrame.h"
 

@@ -126,8 +126,9 @@ TEST(PatchValidateFiles, EveryCorpusInputPrintsAsASessionThatParses)
 TEST(PatchValidateFiles, ReplayRunsASessionAndNamesTheLineThatBreaks)
 {
     QTemporaryDir dir;
-    const QString good = writeFile(dir, "good.txt", "open 4\nturn\nrequest 1 6\nturn\nclick 1 3\n"
-                                                    "turn\nprivate 1 2\nframe 1\nclose 1\nturn\n");
+    const QString good = writeFile(dir, "good.txt",
+                                   "open 4\nturn\nrequest 1 6\nturn\nclick 1 3\n"
+                                   "turn\nprivate 1 2\nframe 1\nclose 1\nturn\n");
     const Command passed =
         patchvalidate({QStringLiteral("--replay"), good, QStringLiteral(PATCHEDITOR_MODULE)});
     EXPECT_EQ(passed.status, 0) << passed.out.toStdString();
@@ -141,8 +142,8 @@ TEST(PatchValidateFiles, ReplayRunsASessionAndNamesTheLineThatBreaks)
         << broken.out.toStdString();
 
     const QString malformed = writeFile(dir, "bad.txt", "open 4\nturn\nrequest one 6\n");
-    const Command refused = patchvalidate(
-        {QStringLiteral("--replay"), malformed, QStringLiteral(PATCHEDITOR_MODULE)});
+    const Command refused =
+        patchvalidate({QStringLiteral("--replay"), malformed, QStringLiteral(PATCHEDITOR_MODULE)});
     EXPECT_EQ(refused.status, 2);
     EXPECT_TRUE(refused.errors.contains(QStringLiteral("line 3: request needs a window")))
         << refused.errors.toStdString();

@@ -74,7 +74,8 @@ TEST_P(BrokenModuleFails, WithTheTestOfTheRuleItBreaks)
 {
     const BrokenModule& broken = GetParam();
     const QString test = QLatin1String(broken.failingTest);
-    ASSERT_EQ(ourModule().results.count(test), 1u) << "our module's run lacks " << broken.failingTest;
+    ASSERT_EQ(ourModule().results.count(test), 1u)
+        << "our module's run lacks " << broken.failingTest;
     EXPECT_EQ(ourModule().results.at(test), QStringLiteral("passed"))
         << "our module fails " << broken.failingTest << " too, so it proves nothing here";
     const ValidatorRun run = validate(modulePath(broken.library));
@@ -129,12 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
         Unloadable{"MissingFile", QStringLiteral("/nonexistent/libnothing.so"), "no such file"},
         Unloadable{"NotALibrary", QStringLiteral(PATCHVALIDATE_SOURCE_DIR "/README.txt"),
                    "not a loadable library"},
-        Unloadable{"NoFactory", modulePath("broken_NoFactory"),
-                   "does not export ardo5_factory"},
-        Unloadable{"NullFactory", modulePath("broken_NullFactory"),
-                   "ardo5_factory returned null"},
-        Unloadable{"UnresolvedSymbol", modulePath("broken_UnresolvedSymbol"),
-                   "unresolved symbol"}),
+        Unloadable{"NoFactory", modulePath("broken_NoFactory"), "does not export ardo5_factory"},
+        Unloadable{"NullFactory", modulePath("broken_NullFactory"), "ardo5_factory returned null"},
+        Unloadable{"UnresolvedSymbol", modulePath("broken_UnresolvedSymbol"), "unresolved symbol"}),
     [](const testing::TestParamInfo<Unloadable>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -27,8 +27,7 @@ constexpr int count = 16;
 // The table before any change: the replacements call through it.
 inline void** originalTable = nullptr;
 
-template <typename Function>
-Function original(int index)
+template <typename Function> Function original(int index)
 {
     return reinterpret_cast<Function>(originalTable[index]);
 }
@@ -61,9 +60,9 @@ inline IGenericEditorPluginInterface* patchedAddOn(int index, void* replacement)
     return addOn;
 }
 
-#define BROKEN_FACTORY(index, replacement)                                                       \
-    extern "C" __attribute__((visibility("default"))) IGenericEditorPluginInterface*            \
-    ardo5_factory()                                                                              \
-    {                                                                                            \
-        return patchedAddOn(index, reinterpret_cast<void*>(replacement));                        \
+#define BROKEN_FACTORY(index, replacement)                                                         \
+    extern "C" __attribute__((visibility("default"))) IGenericEditorPluginInterface*               \
+    ardo5_factory()                                                                                \
+    {                                                                                              \
+        return patchedAddOn(index, reinterpret_cast<void*>(replacement));                          \
     }
