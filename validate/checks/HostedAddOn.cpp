@@ -14,8 +14,9 @@ HostedAddOn::HostedAddOn(TestContext& context) : addOn(context.module.factory()(
 {
     check(addOn, "ardo5_factory returned null");
     check(addOn->Initialize(0, &host) == S_OK, "Initialize did not answer S_OK");
-    editorCount = addOn->GetEditorCount(nullptr);
-    check(editorCount > 0, "GetEditorCount gave no editors");
+    HRESULT result = 0x1234567;
+    editorCount = addOn->GetEditorCount(&result);
+    check(editorCount > 0 && result == S_OK, "GetEditorCount gave no editors, or not S_OK");
     for (int kind = 1; kind <= editorCount; ++kind) {
         EditorDescriptor* descriptor = addOn->CreateEditorDescriptor(kind, nullptr);
         check(descriptor, "no descriptor for kind " + std::to_string(kind));

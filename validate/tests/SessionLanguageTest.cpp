@@ -4,12 +4,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <random>
 
 #include "FuzzInput.h"
+#include "PatchValidateProcess.h"
 #include "SessionText.h"
 
 namespace {
@@ -86,21 +86,6 @@ TEST(FuzzInput, TextConvertsToBytesThatReadAsTheSameSession)
     EXPECT_EQ(decodeFuzzInput(bytes.data(), bytes.size(), 1000), parsed.steps);
 }
 
-struct Command {
-    int status;
-    QString out;
-    QString errors;
-};
-
-Command patchvalidate(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(PATCHVALIDATE), arguments);
-    process.waitForFinished(120000);
-    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
-}
-
 QString writeFile(const QTemporaryDir& dir, const char* name, const QByteArray& contents)
 {
     const QString path = dir.filePath(QLatin1String(name));
@@ -116,8 +101,8 @@ TEST(PatchValidateFiles, EveryCorpusInputPrintsAsASessionThatParses)
     const QStringList inputs = corpus.entryList(QDir::Files);
     ASSERT_FALSE(inputs.isEmpty());
     for (const QString& input : inputs) {
-        const Command printed =
-            patchvalidate({QStringLiteral("--print-fuzz-input"), corpus.filePath(input)});
+        const ValidatorRun printed =
+            runValidator({QStringLiteral("--print-fuzz-input"), corpus.filePath(input)});
         EXPECT_EQ(printed.status, 0) << input.toStdString();
         EXPECT_EQ(parseSessionText(printed.out.toStdString()).error, "") << input.toStdString();
     }
@@ -129,21 +114,21 @@ TEST(PatchValidateFiles, ReplayRunsASessionAndNamesTheLineThatBreaks)
     const QString good = writeFile(dir, "good.txt",
                                    "open 4\nturn\nrequest 1 6\nturn\nclick 1 3\n"
                                    "turn\nprivate 1 2\nframe 1\nclose 1\nturn\n");
-    const Command passed =
-        patchvalidate({QStringLiteral("--replay"), good, QStringLiteral(PATCHEDITOR_MODULE)});
+    const ValidatorRun passed =
+        runValidator({QStringLiteral("--replay"), good, QStringLiteral(PATCHEDITOR_MODULE)});
     EXPECT_EQ(passed.status, 0) << passed.out.toStdString();
     EXPECT_TRUE(passed.out.contains(QStringLiteral("sessions.replay"))) << passed.out.toStdString();
 
-    const Command broken = patchvalidate(
-        {QStringLiteral("--replay"), good, QStringLiteral(BROKEN_SYNCHRONOUS_MODULE)});
+    const ValidatorRun broken =
+        runValidator({QStringLiteral("--replay"), good, libraryPath("broken_SynchronousPage")});
     EXPECT_EQ(broken.status, 1);
     EXPECT_TRUE(broken.out.contains(
         QStringLiteral("line 3 (request 1 6): ShowEditorPage(6) acted during the call")))
         << broken.out.toStdString();
 
     const QString malformed = writeFile(dir, "bad.txt", "open 4\nturn\nrequest one 6\n");
-    const Command refused =
-        patchvalidate({QStringLiteral("--replay"), malformed, QStringLiteral(PATCHEDITOR_MODULE)});
+    const ValidatorRun refused =
+        runValidator({QStringLiteral("--replay"), malformed, QStringLiteral(PATCHEDITOR_MODULE)});
     EXPECT_EQ(refused.status, 2);
     EXPECT_TRUE(refused.errors.contains(QStringLiteral("line 3: request needs a window")))
         << refused.errors.toStdString();

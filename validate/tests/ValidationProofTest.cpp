@@ -3,53 +3,19 @@
 // settings; modules that cannot be loaded end the run with status 2 and one line saying why.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "PatchValidateProcess.h"
 
-#include <map>
 #include <ostream>
 
 namespace {
 
 constexpr int strictness = 7;
 
-struct ValidatorRun {
-    int status = -1;
-    QString errors;
-    std::map<QString, QString> results; // test name -> result
-};
-
-QString modulePath(const char* name)
-{
-    return QStringLiteral(PATCHEDITOR_LIB_DIR "/lib%1.so").arg(QLatin1String(name));
-}
-
 ValidatorRun validate(const QString& module)
 {
-    QTemporaryDir dir;
-    const QString json = dir.filePath(QStringLiteral("report.json"));
-    QProcess process;
-    process.start(QStringLiteral(PATCHVALIDATE),
-                  {QStringLiteral("--strictness"), QString::number(strictness),
-                   QStringLiteral("--seed"), QStringLiteral("7"), QStringLiteral("--json"), json,
-                   module});
-    ValidatorRun run;
-    if (!process.waitForFinished(120000))
-        return run;
-    run.status = process.exitCode();
-    run.errors = QString::fromLocal8Bit(process.readAllStandardError());
-    QFile file(json);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QJsonObject report = QJsonDocument::fromJson(file.readAll()).object();
-        for (const QJsonValue& test : report.value(QStringLiteral("tests")).toArray())
-            run.results[test[QStringLiteral("name")].toString()] =
-                test[QStringLiteral("result")].toString();
-    }
-    return run;
+    return runValidator({QStringLiteral("--strictness"), QString::number(strictness),
+                         QStringLiteral("--seed"), QStringLiteral("7"), module},
+                        true);
 }
 
 const ValidatorRun& ourModule()
@@ -78,7 +44,7 @@ TEST_P(BrokenModuleFails, WithTheTestOfTheRuleItBreaks)
         << "our module's run lacks " << broken.failingTest;
     EXPECT_EQ(ourModule().results.at(test), QStringLiteral("passed"))
         << "our module fails " << broken.failingTest << " too, so it proves nothing here";
-    const ValidatorRun run = validate(modulePath(broken.library));
+    const ValidatorRun run = validate(libraryPath(broken.library));
     EXPECT_EQ(run.status, 1) << run.errors.toStdString();
     ASSERT_EQ(run.results.count(test), 1u) << broken.failingTest << " did not run";
     const QString result = run.results.at(test);
@@ -130,9 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         Unloadable{"MissingFile", QStringLiteral("/nonexistent/libnothing.so"), "no such file"},
         Unloadable{"NotALibrary", QStringLiteral(PATCHVALIDATE_SOURCE_DIR "/README.txt"),
                    "not a loadable library"},
-        Unloadable{"NoFactory", modulePath("broken_NoFactory"), "does not export ardo5_factory"},
-        Unloadable{"NullFactory", modulePath("broken_NullFactory"), "ardo5_factory returned null"},
-        Unloadable{"UnresolvedSymbol", modulePath("broken_UnresolvedSymbol"), "unresolved symbol"}),
+        Unloadable{"NoFactory", libraryPath("broken_NoFactory"), "does not export ardo5_factory"},
+        Unloadable{"NullFactory", libraryPath("broken_NullFactory"), "ardo5_factory returned null"},
+        Unloadable{"UnresolvedSymbol", libraryPath("broken_UnresolvedSymbol"),
+                   "unresolved symbol"}),
     [](const testing::TestParamInfo<Unloadable>& info) { return std::string(info.param.name); });
 
 } // namespace
