@@ -26,6 +26,8 @@ void requireRefused(IGenericEditorPluginInterface* addOn, const Guid& iid)
 {
     void* out = &out;
     const HRESULT result = addOn->QueryInterface(&iid, &out);
+    if (SUCCEEDED(result) && out)
+        addOn->Release();
     check(result == E_NOINTERFACE,
           "QueryInterface(" + iid.toString() + ") did not answer E_NOINTERFACE");
     check(out == nullptr, "QueryInterface(" + iid.toString() + ") left its out-pointer set");

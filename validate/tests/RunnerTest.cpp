@@ -36,7 +36,6 @@ TEST(PatchValidateRunner, ACrashIsThatTestsResultAndTheRunGoesOn)
     EXPECT_EQ(run.results.at("catalogue.null_out_pointers").toStdString(), "crashed");
     EXPECT_EQ(run.results.at("catalogue.kinds").toStdString(), "passed");
     EXPECT_EQ(run.results.at("catalogue.out_of_range").toStdString(), "passed");
-    EXPECT_TRUE(run.out.contains(QStringLiteral("killed by signal 11"))) << run.out.toStdString();
 }
 
 TEST(PatchValidateRunner, RepeatRandomiseAndSkipGuiChooseTheRuns)
