@@ -20,6 +20,7 @@ std::string usage()
     return "Usage: patchvalidate [options] MODULE\n"
            "       patchvalidate --replay FILE MODULE\n"
            "       patchvalidate --print-fuzz-input FILE\n"
+           "       patchvalidate --write-fuzz-input SESSION FILE\n"
            "Checks a module of the editor add-on interface against the contract: each test in its\n"
            "own process with a timeout. Exit status 0 when every test passed, 1 when any failed,\n"
            "crashed or timed out, 2 when the module could not be loaded.\n"
@@ -38,6 +39,7 @@ std::string usage()
            "  --list-tests        list the tests with their group and level, then exit\n"
            "  --replay FILE       run the session in FILE, checking after every line\n"
            "  --print-fuzz-input FILE  print a fuzz input (or artifact) as a session\n"
+           "  --write-fuzz-input SESSION FILE  write a session's text as a fuzz input\n"
            "  --help              this text\n";
 }
 
@@ -92,6 +94,13 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error)
             options.listTests = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--write-fuzz-input") {
+            const char* from = value("a session file and an output file");
+            const char* to = from ? value("an output file") : nullptr;
+            if (!to)
+                return std::nullopt;
+            options.writeFuzzInputFrom = from;
+            options.writeFuzzInputTo = to;
         } else if (arg == "--probe") {
             options.probe = true;
         } else {
@@ -119,7 +128,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error)
         }
     }
     if (!options.help && !options.listTests && options.printFuzzInput.empty() &&
-        options.module.empty()) {
+        options.writeFuzzInputTo.empty() && options.module.empty()) {
         error = "no module given";
         return std::nullopt;
     }

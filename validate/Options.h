@@ -22,6 +22,9 @@ struct Options {
     bool help = false;
     std::string replayFile;
     std::string printFuzzInput;
+    // --write-fuzz-input SESSION FILE: the session's text as fuzz input bytes.
+    std::string writeFuzzInputFrom;
+    std::string writeFuzzInputTo;
     // Internal: the child process runs one test, or only loads the module.
     std::string runOne;
     bool probe = false;

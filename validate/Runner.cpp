@@ -69,8 +69,8 @@ TestResult isolated(const Options& options, const ValidationTest& test)
         result.message = "killed by " + signalName(outcome.status) + where;
     } else if (reported && outcome.status != 0 && result.result == "failed") {
         // A sanitizer's report of what the failure left behind: the failure is the news.
-        result.message += "\n(the process then exited with status " +
-                          std::to_string(outcome.status) + ")";
+        result.message +=
+            "\n(the process then exited with status " + std::to_string(outcome.status) + ")";
     } else if (!reported || outcome.status != 0) {
         // A sanitizer's report after the test, or an exit from inside the module.
         const std::string after =

@@ -54,6 +54,28 @@ int printFuzzInput(const std::string& path)
     return exitPassed;
 }
 
+int writeFuzzInput(const std::string& sessionPath, const std::string& outputPath)
+{
+    std::string text;
+    if (!readFile(sessionPath, text)) {
+        std::fprintf(stderr, "patchvalidate: cannot read %s\n", sessionPath.c_str());
+        return exitNotLoaded;
+    }
+    const ParsedSession session = parseSessionText(text);
+    if (!session.error.empty()) {
+        std::fprintf(stderr, "patchvalidate: %s %s\n", sessionPath.c_str(), session.error.c_str());
+        return exitNotLoaded;
+    }
+    const std::vector<std::uint8_t> bytes = encodeFuzzInput(session.steps);
+    std::ofstream out(outputPath, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "patchvalidate: cannot write %s\n", outputPath.c_str());
+        return exitNotLoaded;
+    }
+    return exitPassed;
+}
+
 // The child's side: one test, or only loading the module, reported on descriptor 3.
 int runChildPart(const Options& options)
 {
@@ -115,6 +137,8 @@ int main(int argc, char** argv)
         return listTests();
     if (!options.printFuzzInput.empty())
         return printFuzzInput(options.printFuzzInput);
+    if (!options.writeFuzzInputTo.empty())
+        return writeFuzzInput(options.writeFuzzInputFrom, options.writeFuzzInputTo);
     if (options.probe || !options.runOne.empty())
         return runChildPart(options);
 

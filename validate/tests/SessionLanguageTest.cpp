@@ -108,6 +108,27 @@ TEST(PatchValidateFiles, EveryCorpusInputPrintsAsASessionThatParses)
     }
 }
 
+// Each seed of the fuzz corpus is written from the session of the same name in fuzz/sessions/
+// (patchvalidate --write-fuzz-input), so that its name says what it holds.
+TEST(PatchValidateFiles, EveryCorpusSeedIsItsSessionWritten)
+{
+    const QDir sessions(QStringLiteral(FUZZ_SESSIONS_DIR));
+    const QStringList texts = sessions.entryList({QStringLiteral("*.txt")}, QDir::Files);
+    ASSERT_FALSE(texts.isEmpty());
+    QTemporaryDir dir;
+    for (const QString& text : texts) {
+        const QString written = dir.filePath(text);
+        const ValidatorRun run =
+            runValidator({QStringLiteral("--write-fuzz-input"), sessions.filePath(text), written});
+        ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+        QFile seed(QDir(QStringLiteral(FUZZ_CORPUS_DIR)).filePath(text.chopped(4)));
+        QFile bytes(written);
+        ASSERT_TRUE(seed.open(QIODevice::ReadOnly)) << text.toStdString() << " has no seed";
+        ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+        EXPECT_EQ(seed.readAll(), bytes.readAll()) << text.toStdString();
+    }
+}
+
 TEST(PatchValidateFiles, ReplayRunsASessionAndNamesTheLineThatBreaks)
 {
     QTemporaryDir dir;
