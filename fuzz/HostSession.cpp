@@ -4,7 +4,6 @@
 #include <set>
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QTest>
 #include <QVariant>
 

@@ -22,11 +22,12 @@ constexpr std::size_t maxSteps = 200;
 
 ValidatorDispatcher* dispatcher = nullptr;
 
-[[noreturn]] void broken(const Session& session, std::size_t step, const std::string& what)
+// Prints the session up to the step that broke (the first `done` steps) and aborts.
+[[noreturn]] void broken(const Session& session, std::size_t done, const std::string& what)
 {
-    std::fprintf(
-        stderr, "session broken at step %zu: %s\n%s", step + 1, what.c_str(),
-        printSession(Session(session.begin(), session.begin() + std::ptrdiff_t(step) + 1)).c_str());
+    std::fprintf(stderr, "session broken after step %zu: %s\n%s", done, what.c_str(),
+                 printSession(Session(session.begin(), session.begin() + std::ptrdiff_t(done)))
+                     .c_str());
     std::abort();
 }
 
@@ -54,11 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const std::string breach = session.step(steps[i]);
         if (!breach.empty())
-            broken(steps, i, breach);
+            broken(steps, i + 1, breach);
         checkInternalInvariants(session.openWindows());
     }
     const std::string breach = session.finish();
     if (!breach.empty())
-        broken(steps, steps.size() - 1, breach);
+        broken(steps, steps.size(), breach);
     return 0;
 }

@@ -130,8 +130,8 @@ int main(int argc, char** argv)
     }
     Options options = *parsed;
     if (options.help) {
-        std::fputs(usage().c_str(), stdout);
-        return exitPassed;
+        std::fputs((usage() + "\n").c_str(), stdout);
+        return listTests();
     }
     if (options.listTests)
         return listTests();
