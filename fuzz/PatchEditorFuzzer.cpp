@@ -25,9 +25,9 @@ ValidatorDispatcher* dispatcher = nullptr;
 // Prints the session up to the step that broke (the first `done` steps) and aborts.
 [[noreturn]] void broken(const Session& session, std::size_t done, const std::string& what)
 {
-    std::fprintf(stderr, "session broken after step %zu: %s\n%s", done, what.c_str(),
-                 printSession(Session(session.begin(), session.begin() + std::ptrdiff_t(done)))
-                     .c_str());
+    std::fprintf(
+        stderr, "session broken after step %zu: %s\n%s", done, what.c_str(),
+        printSession(Session(session.begin(), session.begin() + std::ptrdiff_t(done))).c_str());
     std::abort();
 }
 
