@@ -1,21 +1,35 @@
-// libFuzzer target: each input is a host's session with the add-on (HostSession), its first byte
-// choosing how the component host answers, the rest a script of operations. The session checks
-// its invariants after every operation and closes everything at the end.
+// libFuzzer target: each input is a host's session with the add-on (see SessionStep.h; the bytes
+// convert to the text language with `patchvalidate --print-fuzz-input FILE`). The session checks
+// the contract after every step, this target our window's insides too, and any breach aborts.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include <QApplication>
 
-#include "DispatcherProbe.h"
-#include "HostScript.h"
+#include "FuzzInput.h"
 #include "HostSession.h"
+#include "InternalInvariants.h"
+#include "SessionText.h"
+#include "ValidatorDispatcher.h"
+#include <patcheditor/IGenericEditorPluginInterface.h>
 
 namespace {
 
-// Enough for every path; longer scripts only slow the search down.
-constexpr int maxSteps = 200;
+// Enough for every path; longer sessions only slow the search down.
+constexpr std::size_t maxSteps = 200;
 
-DispatcherProbe* dispatcher = nullptr;
+ValidatorDispatcher* dispatcher = nullptr;
+
+// Prints the session up to the step that broke (the first `done` steps) and aborts.
+[[noreturn]] void broken(const Session& session, std::size_t done, const std::string& what)
+{
+    std::fprintf(
+        stderr, "session broken after step %zu: %s\n%s", done, what.c_str(),
+        printSession(Session(session.begin(), session.begin() + std::ptrdiff_t(done))).c_str());
+    std::abort();
+}
 
 } // namespace
 
@@ -30,17 +44,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // Both live until the process ends: tearing the toolkit down in exit handlers, after the test
     // pointing device's owner is gone, crashes inside the toolkit.
     new QApplication(argc, argv);
-    dispatcher = new DispatcherProbe;
+    dispatcher = new ValidatorDispatcher;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    HostScript script(data, size);
-    HostSession session(*dispatcher, script.byte());
-    for (int step = 0; step < maxSteps && !script.done(); ++step) {
-        session.step(script);
-        session.checkInvariants();
+    const Session steps = decodeFuzzInput(data, size, maxSteps);
+    HostSession session(ardo5_factory(), *dispatcher);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const std::string breach = session.step(steps[i]);
+        if (!breach.empty())
+            broken(steps, i + 1, breach);
+        checkInternalInvariants(session.openWindows());
     }
+    const std::string breach = session.finish();
+    if (!breach.empty())
+        broken(steps, steps.size(), breach);
     return 0;
 }

@@ -8,6 +8,7 @@ const QString listName = QStringLiteral("list");
 const QString openName = QStringLiteral("open");
 const QString screenshotName = QStringLiteral("screenshot");
 const QString settingsName = QStringLiteral("settings");
+const QString recordName = QStringLiteral("record");
 const QString moduleName = QStringLiteral("module");
 const QString traceName = QStringLiteral("trace");
 const QString helpAllName = QStringLiteral("help-all");
@@ -63,7 +64,7 @@ Exit status: 0 done; 1 wrong arguments, no usable display, or no screenshot made
 2 the module could not be loaded or made no add-on.)");
 
 // Options that --list, which only prints the catalogue, cannot serve.
-const QString* const notWithList[] = {&openName, &screenshotName, &settingsName};
+const QString* const notWithList[] = {&openName, &screenshotName, &settingsName, &recordName};
 
 bool kindsFrom(const QStringList& values, std::vector<int>* kinds, QString* error)
 {
@@ -109,6 +110,10 @@ CommandLine::CommandLine()
                         "damaged window entry is dropped with a warning; a file that is not "
                         "patchhost's is ignored with a warning and left unchanged."),
          QStringLiteral("FILE")},
+        {recordName,
+         QStringLiteral("Write the session (windows opened, turned, clicked, closed) to FILE, one "
+                        "call a line, for patchvalidate --replay FILE MODULE."),
+         QStringLiteral("FILE")},
         {moduleName,
          QStringLiteral("Load the add-on from PATH instead of ../lib/libpatcheditor.so beside "
                         "the program."),
@@ -149,7 +154,7 @@ bool CommandLine::parse(const QStringList& arguments, Options* options, QString*
     if (options->informationOnly)
         return true;
 
-    for (const QString& name : {screenshotName, settingsName, moduleName}) {
+    for (const QString& name : {screenshotName, settingsName, recordName, moduleName}) {
         const QStringList values = parser_.values(name);
         if (values.size() > 1) {
             *error = QStringLiteral("--%1 is given %2 times; it takes one value")
@@ -178,6 +183,7 @@ bool CommandLine::parse(const QStringList& arguments, Options* options, QString*
     options->trace = parser_.isSet(traceName);
     options->screenshotPath = parser_.value(screenshotName);
     options->settingsPath = parser_.value(settingsName);
+    options->recordPath = parser_.value(recordName);
     options->modulePath = parser_.value(moduleName);
     options->platform = parser_.value(platformName);
     options->display = parser_.value(displayName);

@@ -17,6 +17,8 @@ struct Options {
     // Editor kinds in the order given: the first opens a window, each later one turns it.
     std::vector<int> open;
     QString screenshotPath;
+    // Where --record writes the session, or empty.
+    QString recordPath;
     // --help, --help-all or --version: Qt's parser prints the text, nothing else runs.
     bool informationOnly = false;
     // Qt's own -platform and -display, as given; empty when not given.

@@ -35,6 +35,7 @@ QWidget* EditorWindows::choose(int kind)
     const HRESULT result = addOn_->ShowEditorPage(window, kind);
     qCInfo(hostCalls).nospace().noquote()
         << "ShowEditorPage(window, " << kind << ") -> " << resultName(result);
+    emit pageRequested(window, kind);
     return window;
 }
 
@@ -65,6 +66,7 @@ QWidget* EditorWindows::open(int kind)
                                [](const OpenWindow& open) { return open.window.isNull(); }),
                 open_.end());
     open_.push_back({window, kind, extensions});
+    emit windowOpened(window, kind);
     window->show();
     return window;
 }
@@ -84,6 +86,7 @@ void EditorWindows::restore(const std::vector<SavedWindow>& windows)
             const HRESULT result = extensions->SetPrivateData(&saved.privateData);
             qCInfo(hostCalls).nospace().noquote()
                 << "SetPrivateData(" << tab << ") -> " << resultName(result);
+            emit privateDataRestored(window, tab);
             restored = settle(window, tab);
         }
         if (!restored)

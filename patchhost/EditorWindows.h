@@ -52,6 +52,11 @@ signals:
     // The application is about to quit, with every window still open. The windows that the
     // toolkit then closes are not announced with windowClosing.
     void quitting();
+    // What the host did to a window, for a recorder: opened it for `kind` and attached the frame,
+    // asked it to turn to `kind`, restored its private data.
+    void windowOpened(QWidget* window, int kind);
+    void pageRequested(QWidget* window, int kind);
+    void privateDataRestored(QWidget* window, int tab);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

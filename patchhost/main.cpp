@@ -16,6 +16,7 @@
 #include "QuitSignals.h"
 #include "RuntimeFolder.h"
 #include "Screenshot.h"
+#include "SessionRecorder.h"
 #include "SettingsStore.h"
 
 namespace {
@@ -168,6 +169,11 @@ int main(int argc, char** argv)
     QObject::connect(&windows, &EditorWindows::windowClosing, &windows,
                      [&](QWidget* closing) { store.save(windows.snapshot(closing)); });
     QObject::connect(&mainWindow, &MainWindow::editorChosen, &windows, &EditorWindows::choose);
+    std::unique_ptr<SessionRecorder> recorder;
+    if (!options.recordPath.isEmpty())
+        recorder = std::make_unique<SessionRecorder>(options.recordPath, windows);
+    if (recorder && !recorder->isOpen())
+        reportWarning(QStringLiteral("cannot write the session to %1").arg(options.recordPath));
 
     int status = exitDone;
     const bool started = openStartWindows(windows, catalogue, saved, options.open);

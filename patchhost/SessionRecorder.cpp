@@ -1,0 +1,84 @@
+#include "SessionRecorder.h"
+
+#include <algorithm>
+
+#include <QMouseEvent>
+
+#include "EditorWindows.h"
+#include "SessionStep.h"
+#include "SessionText.h"
+#include <patcheditor/CVelmoraTabWidget.h>
+
+SessionRecorder::SessionRecorder(const QString& path, EditorWindows& windows)
+    : file_(path), windows_(maxWindowSlots)
+{
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return;
+    file_.write("# recorded by patchhost; replay with: patchvalidate --replay FILE MODULE\n");
+    connect(&windows, &EditorWindows::windowOpened, this, &SessionRecorder::opened);
+    connect(&windows, &EditorWindows::pageRequested, this, [this](QWidget* window, int kind) {
+        if (const int slot = slotOf(window))
+            record({StepOp::Request, slot, kind});
+    });
+    connect(&windows, &EditorWindows::privateDataRestored, this, [this](QWidget* window, int tab) {
+        if (const int slot = slotOf(window))
+            record({StepOp::Private, slot, tab});
+    });
+}
+
+SessionRecorder::~SessionRecorder() = default;
+
+void SessionRecorder::opened(QWidget* window, int kind)
+{
+    auto free = std::find_if(windows_.begin(), windows_.end(),
+                             [](const QPointer<QWidget>& w) { return w.isNull(); });
+    if (free == windows_.end()) {
+        file_.write("# a window beyond the session's slots is not recorded\n");
+        file_.flush();
+        return;
+    }
+    *free = window;
+    const int slot = int(free - windows_.begin()) + 1;
+    record({StepOp::Open, kind, 0});
+    // The host attaches its frame to every window it opens, in the same action.
+    record({StepOp::Frame, slot, 1}, false);
+    window->installEventFilter(this);
+    if (auto* tabBar = window->findChild<CVelmoraTabWidget*>())
+        tabBar->installEventFilter(this);
+}
+
+bool SessionRecorder::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close) {
+        if (const int slot = slotOf(watched))
+            record({StepOp::Close, slot, 0});
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        auto* tabBar = qobject_cast<CVelmoraTabWidget*>(watched);
+        const int slot = tabBar ? slotOf(tabBar->window()) : 0;
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        for (int tab = 0; slot && tab < tabBar->tabCount(); ++tab) {
+            if (tabBar->tabRect(tab).contains(at))
+                record({StepOp::Click, slot, tab});
+        }
+    }
+    return false;
+}
+
+void SessionRecorder::record(const SessionStep& step, bool newAction)
+{
+    // Between two actions of the user the event loop has turned.
+    if (newAction && !first_)
+        file_.write("turn\n");
+    first_ = false;
+    file_.write(QByteArray::fromStdString(printSessionStep(step)) + '\n');
+    file_.flush();
+}
+
+int SessionRecorder::slotOf(const QObject* window) const
+{
+    for (std::size_t i = 0; i < windows_.size(); ++i) {
+        if (window && windows_[i] == window)
+            return int(i) + 1;
+    }
+    return 0;
+}

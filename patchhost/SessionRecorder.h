@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QFile>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+class EditorWindows;
+struct SessionStep;
+
+// Writes the session a user makes with patchhost in the text language that patchvalidate
+// replays (`patchvalidate --replay FILE MODULE`): windows opened and turned from the menu,
+// restored tabs, tab clicks and closes, with a loop turn between the user's actions. Each line
+// is flushed as it is written, so that the file holds the session up to a crash.
+class SessionRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    // Records what `windows` does into `path`; isOpen() says whether the file could be written.
+    SessionRecorder(const QString& path, EditorWindows& windows);
+    ~SessionRecorder() override;
+
+    bool isOpen() const { return file_.isOpen(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void opened(QWidget* window, int kind);
+    // Writes `step`, after a loop turn when it begins a new action of the user.
+    void record(const SessionStep& step, bool newAction = true);
+    int slotOf(const QObject* window) const;
+
+    QFile file_;
+    bool first_ = true;
+    // The windows by slot, as the session numbers them: slot n is windows_[n - 1].
+    std::vector<QPointer<QWidget>> windows_;
+};

@@ -1,0 +1,136 @@
+#include "ModuleUnderTest.h"
+
+#include <dlfcn.h>
+#include <elf.h>
+#include <link.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "ModuleAllocations.h"
+
+namespace {
+
+struct LoadedObject {
+    std::string name;
+    ElfW(Addr) base;
+};
+
+std::vector<LoadedObject> currentObjects()
+{
+    std::vector<LoadedObject> objects;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            static_cast<std::vector<LoadedObject>*>(data)->push_back(
+                {info->dlpi_name ? info->dlpi_name : "", info->dlpi_addr});
+            return 0;
+        },
+        &objects);
+    return objects;
+}
+
+// Hands the executable segments of every object not in `before` to the allocation counter.
+void countCodeOfNewObjects(const std::vector<LoadedObject>& before, std::vector<std::string>& names)
+{
+    struct Scan {
+        const std::vector<LoadedObject>* before;
+        std::vector<std::string>* names;
+    } scan{&before, &names};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto& s = *static_cast<Scan*>(data);
+            const bool old = std::any_of(s.before->begin(), s.before->end(), [&](const auto& o) {
+                return o.base == info->dlpi_addr &&
+                       o.name == (info->dlpi_name ? info->dlpi_name : "");
+            });
+            if (old)
+                return 0;
+            s.names->push_back(info->dlpi_name ? info->dlpi_name : "");
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                if (segment.p_type == PT_LOAD && (segment.p_flags & PF_X))
+                    ModuleAllocations::addCode(info->dlpi_addr + segment.p_vaddr,
+                                               info->dlpi_addr + segment.p_vaddr + segment.p_memsz);
+            }
+            return 0;
+        },
+        &scan);
+}
+
+} // namespace
+
+ModuleUnderTest::ModuleUnderTest(const std::string& path) : path_(path)
+{
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        error_ = "no such file: " + path;
+        return;
+    }
+    const std::vector<LoadedObject> before = currentObjects();
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) {
+        const char* reason = dlerror();
+        const std::string text = reason ? reason : "unknown reason";
+        error_ = (text.find("undefined symbol") != std::string::npos ? "unresolved symbol: "
+                                                                     : "not a loadable library: ") +
+                 text;
+        return;
+    }
+    countCodeOfNewObjects(before, objects_);
+    factory_ = reinterpret_cast<Ardo5Factory>(dlsym(handle_, "ardo5_factory"));
+    if (!factory_)
+        error_ = "the module does not export ardo5_factory";
+}
+
+std::string ModuleUnderTest::probeFactory() const
+{
+    IGenericEditorPluginInterface* addOn = factory_();
+    if (!addOn)
+        return "ardo5_factory returned null";
+    addOn->Release();
+    return {};
+}
+
+std::vector<std::string> definedDynamicSymbols(const std::string& path, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    std::vector<std::string> names;
+    if (bytes.size() < sizeof(ElfW(Ehdr)) || std::memcmp(bytes.data(), ELFMAG, SELFMAG) != 0) {
+        error = "not an ELF file";
+        return names;
+    }
+    ElfW(Ehdr) header;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    auto section = [&](std::size_t index) {
+        ElfW(Shdr) s{};
+        const std::size_t at = header.e_shoff + index * sizeof s;
+        if (at + sizeof s <= bytes.size())
+            std::memcpy(&s, bytes.data() + at, sizeof s);
+        return s;
+    };
+    for (std::size_t i = 0; i < header.e_shnum; ++i) {
+        const ElfW(Shdr) symbols = section(i);
+        if (symbols.sh_type != SHT_DYNSYM)
+            continue;
+        const ElfW(Shdr) strings = section(symbols.sh_link);
+        for (std::size_t at = symbols.sh_offset + sizeof(ElfW(Sym));
+             at + sizeof(ElfW(Sym)) <= symbols.sh_offset + symbols.sh_size &&
+             at + sizeof(ElfW(Sym)) <= bytes.size();
+             at += sizeof(ElfW(Sym))) {
+            ElfW(Sym) symbol;
+            std::memcpy(&symbol, bytes.data() + at, sizeof symbol);
+            const int binding = ELF64_ST_BIND(symbol.st_info);
+            if (symbol.st_shndx == SHN_UNDEF || (binding != STB_GLOBAL && binding != STB_WEAK))
+                continue;
+            const std::size_t name = strings.sh_offset + symbol.st_name;
+            if (name < bytes.size())
+                names.emplace_back(bytes.c_str() + name);
+        }
+    }
+    return names;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <patcheditor/IGenericEditorPluginInterface.h>
+
+// The module being validated, loaded as a host loads it: dlopen with every symbol resolved now,
+// then its one export. Knows the code of every object that came in with it (the module and the
+// libraries only it needed), for allocation-failure injection.
+class ModuleUnderTest {
+public:
+    // Loads `path`. On failure, error() says why in one line and factory() is null.
+    explicit ModuleUnderTest(const std::string& path);
+    ModuleUnderTest(const ModuleUnderTest&) = delete;
+    ModuleUnderTest& operator=(const ModuleUnderTest&) = delete;
+
+    const std::string& path() const { return path_; }
+    const std::string& error() const { return error_; }
+    Ardo5Factory factory() const { return factory_; }
+    void* handle() const { return handle_; }
+
+    // Calls the factory once and gives the add-on back: the last step of loading. Returns the
+    // reason when the factory gives nothing.
+    std::string probeFactory() const;
+
+    // The names of the objects loaded with the module, the module first.
+    const std::vector<std::string>& loadedObjects() const { return objects_; }
+
+private:
+    std::string path_;
+    std::string error_;
+    void* handle_ = nullptr;
+    Ardo5Factory factory_ = nullptr;
+    std::vector<std::string> objects_;
+};
+
+// The dynamic symbols that the ELF file `path` defines, or an error in `error`.
+std::vector<std::string> definedDynamicSymbols(const std::string& path, std::string& error);

@@ -1,0 +1,134 @@
+#include "Reports.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+std::string jsonString(const std::string& text)
+{
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", c);
+                out += escape;
+            } else {
+                out += char(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string xmlText(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        switch (c) {
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            if (c >= 0x20 || c == '\n' || c == '\t')
+                out += char(c);
+        }
+    }
+    return out;
+}
+
+std::string seconds(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+} // namespace
+
+int RunSummary::count(const char* result) const
+{
+    return int(std::count_if(tests.begin(), tests.end(),
+                             [result](const TestResult& t) { return t.result == result; }));
+}
+
+int RunSummary::bad() const
+{
+    return int(
+        std::count_if(tests.begin(), tests.end(), [](const TestResult& t) { return t.bad(); }));
+}
+
+bool writeJsonReport(const RunSummary& run, const std::string& path)
+{
+    std::ofstream out(path);
+    out << "{\n  \"module\": " << jsonString(run.module)
+        << ",\n  \"strictness\": " << run.strictness << ",\n  \"seed\": " << run.seed
+        << ",\n  \"passed\": " << run.count("passed") << ",\n  \"failed\": " << run.bad()
+        << ",\n  \"tests\": [";
+    for (std::size_t i = 0; i < run.tests.size(); ++i) {
+        const TestResult& t = run.tests[i];
+        out << (i ? "," : "") << "\n    {\"name\": " << jsonString(t.name)
+            << ", \"group\": " << jsonString(t.group) << ", \"result\": " << jsonString(t.result)
+            << ", \"seconds\": " << seconds(t.seconds) << ", \"message\": " << jsonString(t.message)
+            << "}";
+    }
+    out << "\n  ]\n}\n";
+    return bool(out);
+}
+
+bool writeJUnitReport(const RunSummary& run, const std::string& path)
+{
+    std::ofstream out(path);
+    double total = 0;
+    for (const TestResult& t : run.tests)
+        total += t.seconds;
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<testsuites name=\"patchvalidate\" tests=\"" << run.tests.size() << "\" failures=\""
+        << run.count("failed") << "\" errors=\"" << run.count("crashed") + run.count("timed out")
+        << "\" time=\"" << seconds(total) << "\">\n"
+        << "  <testsuite name=\"" << xmlText(run.module) << "\" tests=\"" << run.tests.size()
+        << "\" failures=\"" << run.count("failed") << "\" errors=\""
+        << run.count("crashed") + run.count("timed out") << "\" skipped=\"" << run.count("skipped")
+        << "\" time=\"" << seconds(total) << "\">\n"
+        << "    <properties><property name=\"seed\" value=\"" << run.seed
+        << "\"/><property name=\"strictness\" value=\"" << run.strictness << "\"/></properties>\n";
+    for (const TestResult& t : run.tests) {
+        out << "    <testcase classname=\"" << xmlText(t.group) << "\" name=\"" << xmlText(t.name)
+            << "\" time=\"" << seconds(t.seconds) << "\"";
+        if (t.result == "passed") {
+            out << "/>\n";
+            continue;
+        }
+        const char* element = t.result == "failed"    ? "failure"
+                              : t.result == "skipped" ? "skipped"
+                                                      : "error";
+        out << ">\n      <" << element << " message=\"" << xmlText(t.result) << "\">"
+            << xmlText(t.message) << "</" << element << ">\n    </testcase>\n";
+    }
+    out << "  </testsuite>\n</testsuites>\n";
+    return bool(out);
+}

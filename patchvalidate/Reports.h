@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "TestResult.h"
+
+struct RunSummary {
+    std::string module;
+    int strictness = 0;
+    std::uint64_t seed = 0;
+    std::vector<TestResult> tests;
+
+    int count(const char* result) const;
+    int bad() const;
+};
+
+// Both write the whole run to `path`; false when the file cannot be written.
+bool writeJsonReport(const RunSummary& run, const std::string& path);
+bool writeJUnitReport(const RunSummary& run, const std::string& path);

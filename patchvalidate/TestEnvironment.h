@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class ModuleUnderTest;
+class QApplication;
+class ValidatorDispatcher;
+
+// What a host sets up before it loads a module: the application object (offscreen unless the
+// environment chooses a platform), the marshalling dispatcher on the GUI thread, then the module.
+class TestEnvironment {
+public:
+    explicit TestEnvironment(const std::string& modulePath);
+    ~TestEnvironment();
+
+    ModuleUnderTest& module() { return *module_; }
+    ValidatorDispatcher& dispatcher() { return *dispatcher_; }
+
+private:
+    std::unique_ptr<QApplication> application_;
+    std::unique_ptr<ValidatorDispatcher> dispatcher_;
+    std::unique_ptr<ModuleUnderTest> module_;
+};

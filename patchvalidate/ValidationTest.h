@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class ModuleUnderTest;
+class ValidatorDispatcher;
+
+// What a check finds wrong; the runner reports its message as the test's failure.
+class CheckFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A test that cannot run here (for example no way to measure the heap in this build).
+class CheckSkipped : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline void check(bool condition, const std::string& what)
+{
+    if (!condition)
+        throw CheckFailed(what);
+}
+
+// What a test has to work with: the loaded module, the process's dispatcher, the run's settings.
+struct TestContext {
+    ModuleUnderTest& module;
+    ValidatorDispatcher& dispatcher;
+    int strictness;
+    std::uint64_t seed;
+    std::mt19937_64 random;
+    // Said beside a passing result: figures, or what was covered.
+    std::string note;
+    // Tells the runner where the test is, so that a crash can be placed.
+    void (*at)(const std::string& where);
+    // A session file for sessions.replay.
+    std::string replayFile;
+
+    // A count that grows with the strictness.
+    int scaled(int perLevel) const { return perLevel * strictness; }
+};
+
+struct ValidationTest {
+    const char* name;
+    const char* group;
+    // The lowest strictness that runs it.
+    int level;
+    // Whether it opens windows (left out by --skip-gui-tests).
+    bool opensWindows;
+    const char* summary;
+    void (*run)(TestContext&);
+};
+
+// Every test, group by group (each group's file adds its own).
+const std::vector<ValidationTest>& allTests();
+const ValidationTest* findTest(const std::string& name);

@@ -1,0 +1,171 @@
+// Allocation failure: the N-th allocation made by the module's own code fails, for every N in
+// turn (every k-th below strictness 10), over the factory, the descriptors, a window's
+// construction and a page request. The module must fail cleanly: no exception, a null result or
+// a working object, and nothing left behind.
+#include <algorithm>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "HeapInUse.h"
+#include "HostedAddOn.h"
+#include "LoopTurns.h"
+#include "ModuleAllocations.h"
+#include "ModuleUnderTest.h"
+#include "TestGroups.h"
+#include "ValidationTest.h"
+#include <patcheditor/EditorDescriptor.h>
+#include <patcheditor/IGenericEditorPluginInterface.h>
+
+namespace {
+
+// Beyond this many allocations per phase the sweep samples.
+constexpr int maxSweep = 400;
+// Per failed allocation: a buffer a library takes once is not a leak.
+constexpr long allowance = 512;
+
+// What a phase made, kept across its armed part and its undoing.
+struct Made {
+    IGenericEditorPluginInterface* addOn = nullptr;
+    QPointer<QWidget> window;
+};
+
+struct Phase {
+    const char* name;
+    void (*prepare)(HostedAddOn&, Made&); // unarmed
+    void (*armed)(TestContext&, HostedAddOn&, Made&);
+    void (*undo)(HostedAddOn&, Made&); // unarmed; checks the result and gives everything back
+};
+
+void nothing(HostedAddOn&, Made&) {}
+
+void callFactory(TestContext& context, HostedAddOn&, Made& made)
+{
+    made.addOn = context.module.factory()();
+}
+
+void releaseAddOn(HostedAddOn&, Made& made)
+{
+    if (made.addOn)
+        check(made.addOn->Release() == 0, "an add-on made under allocation failure is not freed");
+}
+
+void createDescriptors(TestContext&, HostedAddOn& addOn, Made&)
+{
+    for (int kind = 1; kind <= addOn.editorCount; ++kind) {
+        HRESULT result = 0x1234567;
+        EditorDescriptor* descriptor = addOn->CreateEditorDescriptor(kind, &result);
+        check(result == (descriptor ? S_OK : E_FAIL),
+              "under allocation failure the result code does not match the descriptor");
+        if (descriptor)
+            addOn->ReleaseEditorDescriptor(descriptor);
+    }
+}
+
+void openWindow(TestContext&, HostedAddOn& addOn, Made& made)
+{
+    HRESULT result = 0x1234567;
+    made.window = addOn->CreateEditorWindow(3, &result);
+    check(result == (made.window ? S_OK : E_FAIL),
+          "under allocation failure the result code does not match the window");
+    turnLoop();
+}
+
+void openWindowUnarmed(HostedAddOn& addOn, Made& made)
+{
+    made.window = addOn->CreateEditorWindow(1, nullptr);
+    check(made.window, "no window");
+    turnLoop();
+}
+
+void requestPage(TestContext&, HostedAddOn& addOn, Made& made)
+{
+    addOn->ShowEditorPage(made.window, 5);
+    turnLoop();
+}
+
+void deleteWindow(HostedAddOn& addOn, Made& made)
+{
+    delete made.window.data();
+    turnLoop(2);
+    addOn.host.forgetDeleted();
+}
+
+ModuleAllocations::Run runPhase(TestContext& context, const Phase& phase, HostedAddOn& addOn,
+                                int failAt)
+{
+    Made made;
+    phase.prepare(addOn, made);
+    ModuleAllocations::arm(failAt);
+    try {
+        phase.armed(context, addOn, made);
+    } catch (...) {
+        ModuleAllocations::disarm();
+        throw;
+    }
+    const ModuleAllocations::Run run = ModuleAllocations::disarm();
+    phase.undo(addOn, made);
+    return run;
+}
+
+void sweep(TestContext& context, const Phase& phase)
+{
+    requireMeasurableHeap();
+    HostedAddOn addOn(context);
+    // The first run warms the toolkit's caches, the second counts.
+    runPhase(context, phase, addOn, 0);
+    const int total = runPhase(context, phase, addOn, 0).counted;
+    if (total == 0) {
+        context.note = std::string(phase.name) + ": the module's own code allocated nothing";
+        return;
+    }
+    // Every allocation at strictness 10; below, every k-th, and at most maxSweep.
+    const int stride = std::max({1, 11 - context.strictness, total / maxSweep});
+    int runs = 0;
+    for (int failAt = 1; failAt <= total; failAt += stride) {
+        const std::string which = std::string(phase.name) + ", allocation " +
+                                  std::to_string(failAt) + " of " + std::to_string(total);
+        context.at(which + " failing");
+        const long before = heapInUse();
+        runPhase(context, phase, addOn, failAt);
+        const long growth = heapInUse() - before;
+        check(addOn.host.liveContents() == 0, which + " failing: content outlives its window");
+        check(growth <= allowance,
+              which + " failing: " + std::to_string(growth) + " bytes left behind");
+        ++runs;
+    }
+    context.note = std::string(phase.name) + ": " + std::to_string(runs) + " of " +
+                   std::to_string(total) + " allocations failed in turn";
+}
+
+void factory(TestContext& context)
+{
+    sweep(context, {"the factory", nothing, callFactory, releaseAddOn});
+}
+void descriptors(TestContext& context)
+{
+    sweep(context, {"descriptors", nothing, createDescriptors, nothing});
+}
+void window(TestContext& context)
+{
+    sweep(context, {"a window's construction", nothing, openWindow, deleteWindow});
+}
+void request(TestContext& context)
+{
+    sweep(context, {"a page request", openWindowUnarmed, requestPage, deleteWindow});
+}
+
+} // namespace
+
+void allocationTests(std::vector<ValidationTest>& tests)
+{
+    tests.push_back({"allocation.factory", "allocation", 4, false,
+                     "each allocation of the factory fails in turn", factory});
+    tests.push_back({"allocation.descriptors", "allocation", 4, false,
+                     "each allocation of every descriptor fails in turn", descriptors});
+    tests.push_back({"allocation.window", "allocation", 5, true,
+                     "each allocation of a window's construction and first page fails in turn",
+                     window});
+    tests.push_back({"allocation.request", "allocation", 5, true,
+                     "each allocation of a page request fails in turn", request});
+}

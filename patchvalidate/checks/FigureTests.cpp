@@ -1,0 +1,104 @@
+// Figures, reported and not judged: the time to open a window to its first page, the heap a window
+// takes, the cost of a page request, each beside Qt's own nearest equivalent in the same run.
+#include <chrono>
+#include <cstdio>
+
+#include <QMetaObject>
+#include <QTabWidget>
+
+#include "HeapInUse.h"
+#include "HostedAddOn.h"
+#include "LoopTurns.h"
+#include "TestGroups.h"
+#include "ValidationTest.h"
+#include <patcheditor/IGenericEditorPluginInterface.h>
+#include <patcheditor/EditorKinds.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double microseconds(Clock::duration d)
+{
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// Qt's own: a tab widget with the same pages, its first page filled.
+QTabWidget* openQtTabs()
+{
+    auto* tabs = new QTabWidget;
+    for (const EditorKindInfo& page : editorKinds)
+        tabs->addTab(new QWidget, QString::fromLatin1(page.tabTitle));
+    tabs->setCurrentIndex(0);
+    turnLoop();
+    return tabs;
+}
+
+std::string figure(const char* what, double module, double qt, const char* unit)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "%s: %.1f %s (Qt's QTabWidget %.1f %s, %.2f x)", what, module,
+                  unit, qt, unit, qt > 0 ? module / qt : 0.0);
+    return text;
+}
+
+void windowFigures(TestContext& context)
+{
+    HostedAddOn addOn(context);
+    const int rounds = context.scaled(4);
+    // Open to first page, and the heap each takes while open.
+    double moduleTime = 0, qtTime = 0, moduleHeap = 0, qtHeap = 0;
+    for (int i = 0; i < rounds; ++i) {
+        long before = heapInUse();
+        Clock::time_point start = Clock::now();
+        QWidget* window = addOn->CreateEditorWindow(1, nullptr);
+        check(window, "no window");
+        turnLoop();
+        moduleTime += microseconds(Clock::now() - start);
+        moduleHeap += double(heapInUse() - before);
+        delete window;
+        turnLoop();
+        addOn.host.forgetDeleted();
+
+        before = heapInUse();
+        start = Clock::now();
+        QTabWidget* tabs = openQtTabs();
+        qtTime += microseconds(Clock::now() - start);
+        qtHeap += double(heapInUse() - before);
+        delete tabs;
+    }
+    // A page request carried out, beside a queued call of Qt's.
+    QWidget* window = addOn->CreateEditorWindow(1, nullptr);
+    QTabWidget* tabs = openQtTabs();
+    turnLoop();
+    const int requests = context.scaled(40);
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < requests; ++i) {
+        addOn->ShowEditorPage(window, i % editorKindCount + 1);
+        turnLoop();
+    }
+    const double request = microseconds(Clock::now() - start) / requests;
+    start = Clock::now();
+    for (int i = 0; i < requests; ++i) {
+        QMetaObject::invokeMethod(tabs, "setCurrentIndex", Qt::QueuedConnection,
+                                  Q_ARG(int, i % editorKindCount));
+        turnLoop();
+    }
+    const double queued = microseconds(Clock::now() - start) / requests;
+    delete window;
+    delete tabs;
+    turnLoop();
+    context.note =
+        figure("open to first page", moduleTime / rounds, qtTime / rounds, "us") + "\n" +
+        figure("heap per window", moduleHeap / rounds / 1024, qtHeap / rounds / 1024, "KiB") +
+        "\n" + figure("page request carried out", request, queued, "us");
+}
+
+} // namespace
+
+void figureTests(std::vector<ValidationTest>& tests)
+{
+    tests.push_back({"figures.windows", "figures", 6, true,
+                     "open time, heap per window and request cost beside Qt's (not judged)",
+                     windowFigures});
+}

@@ -1,0 +1,151 @@
+// Identity and lifetime: QueryInterface answers exactly the two identifiers with the object itself
+// and one reference, refuses every other one and null arguments without changing anything;
+// AddRef and Release count by one, also from several threads; the add-on is freed at 0.
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "HeapInUse.h"
+#include "HostedAddOn.h"
+#include "ModuleUnderTest.h"
+#include "TestGroups.h"
+#include "ValidationTest.h"
+#include <patcheditor/IGenericEditorPluginInterface.h>
+
+namespace {
+
+// The use count, read without changing it.
+int useCount(IGenericEditorPluginInterface* addOn)
+{
+    const int count = addOn->AddRef() - 1;
+    addOn->Release();
+    return count;
+}
+
+void requireRefused(IGenericEditorPluginInterface* addOn, const Guid& iid)
+{
+    void* out = &out;
+    const HRESULT result = addOn->QueryInterface(&iid, &out);
+    if (SUCCEEDED(result) && out)
+        addOn->Release();
+    check(result == E_NOINTERFACE,
+          "QueryInterface(" + iid.toString() + ") did not answer E_NOINTERFACE");
+    check(out == nullptr, "QueryInterface(" + iid.toString() + ") left its out-pointer set");
+    check(useCount(addOn) == 1, "a refused QueryInterface changed the use count");
+}
+
+void queryInterfaceAnswersBothIdentifiers(TestContext& context)
+{
+    HostedAddOn addOn(context);
+    for (const Guid* iid : {&IID_IUnknown, &IID_IGenericEditorPluginInterface}) {
+        void* out = nullptr;
+        check(addOn->QueryInterface(iid, &out) == S_OK,
+              "QueryInterface(" + iid->toString() + ") did not answer S_OK");
+        check(out == addOn.addOn, "QueryInterface(" + iid->toString() + ") gave another object");
+        check(useCount(addOn.addOn) == 2, "QueryInterface did not take exactly one reference");
+        addOn->Release();
+    }
+    void* out = &out;
+    check(FAILED(addOn->QueryInterface(nullptr, &out)), "QueryInterface(null, out) succeeded");
+    check(FAILED(addOn->QueryInterface(&IID_IUnknown, nullptr)),
+          "QueryInterface(iid, null) succeeded");
+    check(FAILED(addOn->QueryInterface(nullptr, nullptr)), "QueryInterface(null, null) succeeded");
+    check(useCount(addOn.addOn) == 1, "a refused QueryInterface changed the use count");
+}
+
+void nearMissIdentifiersAreRefused(TestContext& context)
+{
+    HostedAddOn addOn(context);
+    for (const Guid* known : {&IID_IUnknown, &IID_IGenericEditorPluginInterface}) {
+        for (int bit = 0; bit < 128; ++bit) {
+            Guid iid = *known;
+            iid.bytes()[bit / 8] ^= std::uint8_t(1u << (bit % 8));
+            requireRefused(addOn.addOn, iid);
+        }
+    }
+    for (int i = 0; i < context.scaled(100); ++i) {
+        Guid iid;
+        for (int b = 0; b < 16; ++b)
+            iid.bytes()[b] = std::uint8_t(context.random());
+        if (iid != IID_IUnknown && iid != IID_IGenericEditorPluginInterface)
+            requireRefused(addOn.addOn, iid);
+    }
+    context.note = "256 one-bit neighbours and " + std::to_string(context.scaled(100)) +
+                   " random identifiers refused";
+}
+
+void referenceCountsStepByOne(TestContext& context)
+{
+    IGenericEditorPluginInterface* addOn = context.module.factory()();
+    check(addOn, "ardo5_factory returned null");
+    const int depth = context.scaled(10);
+    for (int i = 2; i <= depth + 1; ++i)
+        check(addOn->AddRef() == i, "AddRef did not answer " + std::to_string(i));
+    for (int i = depth; i >= 1; --i)
+        check(addOn->Release() == i, "Release did not answer " + std::to_string(i));
+    check(addOn->Release() == 0, "the last Release did not answer 0");
+}
+
+void factoryAndReleaseCycle(void* data)
+{
+    auto* context = static_cast<TestContext*>(data);
+    IGenericEditorPluginInterface* addOn = context->module.factory()();
+    check(addOn, "ardo5_factory returned null");
+    ValidatorComponentHost host;
+    addOn->Initialize(0, &host);
+    addOn->AddRef();
+    addOn->Release();
+    check(addOn->Release() == 0, "the last Release did not answer 0");
+}
+
+void addOnIsFreedAtZero(TestContext& context)
+{
+    const int cycles = context.scaled(100);
+    requireFlatHeap(50, cycles, factoryAndReleaseCycle, &context,
+                    "the add-on is not freed by its last Release");
+    context.note = std::to_string(cycles) + " factory/Release cycles, heap flat";
+}
+
+void countsHoldAcrossThreads(TestContext& context)
+{
+    IGenericEditorPluginInterface* addOn = context.module.factory()();
+    check(addOn, "ardo5_factory returned null");
+    const int pairs = context.scaled(2000);
+    std::atomic<bool> wrong{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < pairs; ++i) {
+                if (addOn->AddRef() < 2 || addOn->Release() < 1)
+                    wrong = true;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    const int left = useCount(addOn);
+    addOn->Release();
+    check(!wrong, "AddRef or Release answered a count that no reference order gives");
+    check(left == 1,
+          "after matched AddRef/Release from 4 threads the use count is " + std::to_string(left));
+}
+
+} // namespace
+
+void identityTests(std::vector<ValidationTest>& tests)
+{
+    tests.push_back({"identity.query_interface", "identity", 1, false,
+                     "both identifiers give the object and one reference; null arguments refused",
+                     queryInterfaceAnswersBothIdentifiers});
+    tests.push_back({"identity.near_miss_identifiers", "identity", 2, false,
+                     "every identifier one bit away, and random ones, are refused unchanged",
+                     nearMissIdentifiersAreRefused});
+    tests.push_back({"identity.reference_counts", "identity", 1, false,
+                     "AddRef and Release answer the count, the last Release 0",
+                     referenceCountsStepByOne});
+    tests.push_back({"identity.freed_at_zero", "identity", 3, false,
+                     "the heap is flat over many factory/Release cycles", addOnIsFreedAtZero});
+    tests.push_back({"identity.threaded_counts", "identity", 4, false,
+                     "AddRef/Release from 4 threads at once keep the count",
+                     countsHoldAcrossThreads});
+}

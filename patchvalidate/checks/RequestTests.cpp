@@ -1,0 +1,138 @@
+// Page requests: ShowEditorPage returns before anything happens and is carried out after the loop
+// turns, on the GUI thread, also when called from several plain threads at once; requests for a
+// window closed meanwhile are dropped; content is asked for once per page.
+#include <thread>
+#include <vector>
+
+#include "HostedAddOn.h"
+#include "LoopTurns.h"
+#include "TestGroups.h"
+#include "ValidationTest.h"
+#include "ValidatorDispatcher.h"
+#include <patcheditor/IGenericEditorPluginInterface.h>
+#include <patcheditor/EditorKinds.h>
+
+namespace {
+
+void requestsWaitForTheLoop(TestContext& context)
+{
+    HostedAddOn addOn(context);
+    QWidget* window = addOn.open(1);
+    turnLoop();
+    for (int kind = addOn.editorCount; kind >= 1; --kind) {
+        const int before = addOn.privateData(window);
+        const int asked = addOn.host.createCalls();
+        const int delivered = context.dispatcher.delivered();
+        check(addOn->ShowEditorPage(window, kind) == S_OK, "ShowEditorPage did not answer S_OK");
+        check(addOn.privateData(window) == before && addOn.host.createCalls() == asked,
+              "ShowEditorPage(" + std::to_string(kind) + ") acted during the call");
+        turnLoop();
+        check(context.dispatcher.delivered() > delivered,
+              "the request did not travel over the host's dispatcher");
+        check(addOn.privateData(window) == addOn.pageOf(kind),
+              "the request for kind " + std::to_string(kind) + " was not carried out");
+        check(addOn.contents(window, addOn.pageOf(kind)) == 1, "the page shown has no content");
+    }
+    const int before = addOn.privateData(window);
+    // Either answer is the module's to choose; the page must not change.
+    addOn->ShowEditorPage(window, addOn.editorCount + 1);
+    turnLoop();
+    check(addOn.privateData(window) == before, "a request for no kind changed the page");
+}
+
+void kindsBelowOneShowAtOnce(TestContext& context)
+{
+    HostedAddOn addOn(context);
+    QWidget* window = addOn.open(1);
+    turnLoop();
+    for (int page = editorKindCount - 1; page >= 0; --page) {
+        check(addOn->ShowEditorPage(window, -page) == S_OK, "ShowEditorPage did not answer S_OK");
+        check(addOn.privateData(window) == page && addOn.contents(window, page) == 1,
+              "ShowEditorPage(" + std::to_string(-page) + ") did not show page " +
+                  std::to_string(page) + " during the call");
+    }
+}
+
+void requestsFromThreads(TestContext& context)
+{
+    HostedAddOn addOn(context);
+    QWidget* window = addOn.open(1);
+    turnLoop();
+    const int perThread = context.scaled(20);
+    std::vector<std::thread> threads;
+    std::vector<int> refused(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < perThread; ++i)
+                refused[std::size_t(t)] += addOn->ShowEditorPage(window, (t + i) % 6 + 1) != S_OK;
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int count : refused)
+        check(count == 0, "ShowEditorPage from a plain thread did not answer S_OK");
+    turnLoop(2);
+    check(addOn.host.breach().empty(), addOn.host.breach());
+    for (int page = 0; page < editorKindCount; ++page)
+        check(addOn.contents(window, page) == 1, "after requests from 4 threads, page " +
+                                                     std::to_string(page) +
+                                                     " does not hold exactly one content");
+    context.note = std::to_string(4 * perThread) + " requests from 4 threads";
+}
+
+void requestsForClosedWindowsAreDropped(TestContext& context)
+{
+    HostedAddOn addOn(context);
+    for (bool destructiveClose : {true, false}) {
+        QWidget* window = addOn.open(2);
+        const int asked = addOn.host.createCalls();
+        for (int kind = 1; kind <= addOn.editorCount; ++kind)
+            addOn->ShowEditorPage(window, kind);
+        if (destructiveClose)
+            window->close();
+        else
+            delete window;
+        turnLoop(2);
+        // A closed window goes on the loop's turn, maybe after its requests: then its content
+        // goes with it.
+        check(destructiveClose ? addOn.host.liveContents() == 0 : addOn.host.createCalls() == asked,
+              "content was made for a window deleted before its requests arrived, or outlives it");
+    }
+}
+
+void contentIsAskedOncePerPage(TestContext& context)
+{
+    HostedAddOn addOn(context);
+    QWidget* window = addOn.open(5);
+    for (int round = 0; round < context.scaled(2); ++round) {
+        for (int kind = 1; kind <= addOn.editorCount; ++kind) {
+            addOn->ShowEditorPage(window, kind);
+            addOn->ShowEditorPage(window, addOn.editorCount + 1 - kind);
+        }
+        turnLoop(1 + round % 2);
+    }
+    turnLoop();
+    check(addOn.host.createCalls() == editorKindCount,
+          "content was asked for " + std::to_string(addOn.host.createCalls()) + " times for " +
+              std::to_string(editorKindCount) + " pages");
+}
+
+} // namespace
+
+void requestTests(std::vector<ValidationTest>& tests)
+{
+    tests.push_back({"requests.deferred", "requests", 1, true,
+                     "ShowEditorPage acts after the loop turns, over the dispatcher",
+                     requestsWaitForTheLoop});
+    tests.push_back({"requests.immediate_kinds", "requests", 3, true,
+                     "kinds 0 and below show page -kind during the call", kindsBelowOneShowAtOnce});
+    tests.push_back({"requests.from_threads", "requests", 3, true,
+                     "requests from several plain threads are carried out on the GUI thread",
+                     requestsFromThreads});
+    tests.push_back({"requests.closed_window_dropped", "requests", 2, true,
+                     "requests for a window closed meanwhile are dropped",
+                     requestsForClosedWindowsAreDropped});
+    tests.push_back({"requests.content_once", "requests", 2, true,
+                     "content is asked for once per page however often it is requested",
+                     contentIsAskedOncePerPage});
+}

@@ -1,0 +1,40 @@
+#include "SessionRun.h"
+
+#include "HostSession.h"
+#include "ModuleUnderTest.h"
+#include "SessionText.h"
+#include "ValidationTest.h"
+
+void runSession(TestContext& context, const Session& session, const std::vector<int>& lines)
+{
+    IGenericEditorPluginInterface* addOn = context.module.factory()();
+    check(addOn, "ardo5_factory returned null");
+    HostSession host(addOn, context.dispatcher);
+    auto name = [&](std::size_t i) {
+        const std::string where =
+            lines.empty() ? "step " + std::to_string(i + 1) : "line " + std::to_string(lines[i]);
+        return where + " (" + printSessionStep(session[i]) + ")";
+    };
+    for (std::size_t i = 0; i < session.size(); ++i) {
+        context.at(name(i));
+        const std::string breach = host.step(session[i]);
+        if (!breach.empty()) {
+            const bool listed = lines.empty();
+            throw CheckFailed(
+                name(i) + ": " + breach +
+                (listed ? "\nthe session up to there:\n" +
+                              printSession(Session(session.begin(), session.begin() + i + 1))
+                        : ""));
+        }
+    }
+    context.at("the end of the session");
+    const std::string breach = host.finish();
+    check(breach.empty(), "at the end of the session: " + breach);
+}
+
+void runSessionText(TestContext& context, const std::string& text)
+{
+    const ParsedSession parsed = parseSessionText(text);
+    check(parsed.error.empty(), parsed.error);
+    runSession(context, parsed.steps, parsed.lines);
+}

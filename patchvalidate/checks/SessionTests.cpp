@@ -1,0 +1,69 @@
+// Fuzzed host sessions: seeded random sequences of every host operation, the hostile behaviours
+// among them, checked after every step; and the replay of a session file (--replay).
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "FuzzInput.h"
+#include "SessionRun.h"
+#include "TestGroups.h"
+#include "ValidationTest.h"
+
+namespace {
+
+constexpr std::size_t stepsPerSession = 60;
+
+// Random sessions; without `hostile` the host's behaviour steps are left out, so that a
+// well-behaved host's sessions are judged on their own.
+void fuzzedSessions(TestContext& context, bool hostile)
+{
+    const int sessions = context.scaled(3);
+    for (int i = 0; i < sessions; ++i) {
+        std::vector<std::uint8_t> bytes(stepsPerSession * 3);
+        for (std::uint8_t& byte : bytes)
+            byte = std::uint8_t(context.random());
+        Session session = decodeFuzzInput(bytes.data(), bytes.size(), stepsPerSession);
+        if (!hostile)
+            session.erase(std::remove_if(session.begin(), session.end(),
+                                         [](const SessionStep& step) {
+                                             return step.op == StepOp::Host ||
+                                                    step.op == StepOp::HostFrame;
+                                         }),
+                          session.end());
+        runSession(context, session);
+    }
+    context.note = std::to_string(sessions) + " sessions of up to " +
+                   std::to_string(stepsPerSession) + " steps";
+}
+
+void wellBehavedSessions(TestContext& context)
+{
+    fuzzedSessions(context, false);
+}
+
+void hostileSessions(TestContext& context)
+{
+    fuzzedSessions(context, true);
+}
+
+void replay(TestContext& context)
+{
+    std::ifstream file(context.replayFile);
+    check(bool(file), "cannot read " + context.replayFile);
+    const std::string text((std::istreambuf_iterator<char>(file)), {});
+    runSessionText(context, text);
+}
+
+} // namespace
+
+void sessionTests(std::vector<ValidationTest>& tests)
+{
+    tests.push_back({"sessions.fuzzed", "sessions", 4, true,
+                     "seeded random host sessions, checked after every step", wellBehavedSessions});
+    tests.push_back({"sessions.fuzzed_hostile", "sessions", 4, true,
+                     "the same with the host's hostile behaviours among the steps",
+                     hostileSessions});
+    // Level 0: run only by --replay.
+    tests.push_back({"sessions.replay", "sessions", 0, true,
+                     "the session of a file, checked after every line", replay});
+}

@@ -1,0 +1,189 @@
+// Windows: every kind opens a window without showing it or asking for content during the call;
+// GetEditorExtensions answers for it alone; private data round-trips a page after a real click;
+// the host frame is told once per new frame; closing deletes the window and its contents.
+#include <climits>
+
+#include <QApplication>
+#include <QTest>
+#include <QVariant>
+
+#include "HeapInUse.h"
+#include "HostedAddOn.h"
+#include "LoopTurns.h"
+#include "TestGroups.h"
+#include "ValidationTest.h"
+#include "ValidatorHostFrame.h"
+#include <patcheditor/IGenericEditorPluginInterface.h>
+#include <patcheditor/CVelmoraTabWidget.h>
+#include <patcheditor/IEditorExtensions.h>
+#include <patcheditor/EditorKinds.h>
+
+namespace {
+
+void everyKindOpensHidden(TestContext& context)
+{
+    HostedAddOn addOn(context);
+    for (int kind = 1; kind <= addOn.editorCount; ++kind) {
+        const std::string which = "kind " + std::to_string(kind) + ": ";
+        QWidget* window = addOn.open(kind);
+        check(!window->isVisible(), which + "CreateEditorWindow showed the window");
+        check(window->isWindow(), which + "the window is not a top-level window");
+        check(addOn.host.createCalls() == 0, which + "content was asked for during the call");
+        turnLoop();
+        const int page = addOn.pageOf(kind);
+        check(addOn.privateData(window) == page,
+              which + "after the loop turned the window does not show its descriptor's page");
+        check(addOn.contents(window, page) == 1, which + "the page shown has no content");
+        delete window;
+        turnLoop();
+        addOn.host.forgetDeleted();
+        check(addOn.host.liveContents() == 0, which + "content outlives its deleted window");
+        addOn.host = ValidatorComponentHost{};
+    }
+}
+
+void extensionsAnswerForWindowsAlone(TestContext& context)
+{
+    HostedAddOn addOn(context);
+    QWidget* window = addOn.open(1);
+    HRESULT result = 0x1234567;
+    IEditorExtensions* extensions = addOn->GetEditorExtensions(window, &result);
+    check(extensions && result == S_OK, "GetEditorExtensions gave nothing, or not S_OK");
+    check(extensions == qobject_cast<IEditorExtensions*>(window),
+          "GetEditorExtensions differs from the window's own IEditorExtensions");
+    void* owner = nullptr;
+    check(extensions->GetAddOn(&owner) == S_OK && owner == addOn.addOn,
+          "GetAddOn does not give the add-on that made the window");
+    check(FAILED(extensions->GetAddOn(nullptr)), "GetAddOn(null) did not fail");
+    check(FAILED(extensions->GetPrivateData(nullptr)), "GetPrivateData(null) did not fail");
+    check(FAILED(extensions->SetPrivateData(nullptr)), "SetPrivateData(null) did not fail");
+    QWidget foreign;
+    QWidget* part = window->findChild<QWidget*>();
+    for (QWidget* widget : {&foreign, part, static_cast<QWidget*>(nullptr)}) {
+        result = 0x1234567;
+        check(!addOn->GetEditorExtensions(widget, &result),
+              "GetEditorExtensions answered for a widget that is not an editor window");
+        check(result == S_OK, "GetEditorExtensions on a foreign widget did not store S_OK");
+        check(FAILED(addOn->ShowEditorPage(widget, 1)),
+              "ShowEditorPage accepted a widget that is not an editor window");
+    }
+}
+
+void privateDataFollowsClicks(TestContext& context)
+{
+    HostedAddOn addOn(context);
+    QWidget* window = addOn.open(1);
+    turnLoop();
+    auto* tabBar = window->findChild<CVelmoraTabWidget*>();
+    check(tabBar, "the window has no host tab bar");
+    for (int page = editorKindCount - 1; page >= 0; --page) {
+        QTest::mouseClick(tabBar, Qt::LeftButton, Qt::NoModifier, tabBar->tabRect(page).center());
+        turnLoop();
+        check(addOn.privateData(window) == page, "after a click on tab " + std::to_string(page) +
+                                                     " the private data is " +
+                                                     std::to_string(addOn.privateData(window)));
+        check(addOn.contents(window, page) == 1,
+              "the page clicked has no content after the loop turned");
+    }
+    const QVariant saved(editorKindCount - 2);
+    QWidget* restored = addOn.open(1);
+    check(addOn.extensions(restored)->SetPrivateData(&saved) == S_OK,
+          "SetPrivateData did not answer S_OK");
+    turnLoop();
+    check(addOn.privateData(restored) == editorKindCount - 2,
+          "private data handed back to a new window does not restore its page");
+}
+
+void frameToldOncePerNewFrame(TestContext& context)
+{
+    HostedAddOn addOn(context);
+    QWidget* window = addOn.open(2);
+    IEditorExtensions* extensions = addOn.extensions(window);
+    ValidatorHostFrame first;
+    ValidatorHostFrame second;
+    struct Step {
+        ValidatorHostFrame* frame;
+        std::size_t firstTold;
+        std::size_t secondTold;
+    };
+    const Step steps[] = {{&first, 1, 0},  {&first, 1, 0}, {&second, 1, 1},
+                          {nullptr, 1, 1}, {&first, 2, 1}, {&second, 2, 2}};
+    for (const Step& step : steps) {
+        check(extensions->SetHostFrame(step.frame) == S_OK, "SetHostFrame did not answer S_OK");
+        check(first.attached.size() == step.firstTold && second.attached.size() == step.secondTold,
+              "a host frame was not told exactly once when it became the window's frame");
+    }
+    for (const ValidatorHostFrame* frame : {&first, &second}) {
+        for (const ValidatorHostFrame::Attach& attach : frame->attached)
+            check(attach.window == window && attach.reserved == 0,
+                  "the frame was told of another widget than the window, or a non-zero value");
+    }
+}
+
+void closingDeletesWindowAndContents(TestContext& context)
+{
+    HostedAddOn addOn(context);
+    for (bool destructiveClose : {true, false}) {
+        QWidget* window = addOn.open(3);
+        QPointer<QWidget> guard(window);
+        turnLoop();
+        for (int kind = 1; kind <= addOn.editorCount; ++kind) {
+            addOn->ShowEditorPage(window, kind);
+            turnLoop();
+        }
+        check(addOn.host.liveContents() > 0, "the pages visited have no content");
+        if (destructiveClose)
+            window->close();
+        else
+            delete window;
+        turnLoop(2);
+        check(guard.isNull(), destructiveClose ? "closing the window did not delete it"
+                                               : "the window survived being deleted");
+        check(addOn.host.liveContents() == 0, "content the host made for the window outlives it");
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            check(!qobject_cast<IEditorExtensions*>(widget), "an editor window outlives closing");
+    }
+}
+
+void openCloseCycle(void* data)
+{
+    auto* addOn = static_cast<HostedAddOn*>(data);
+    QWidget* window = (*addOn)->CreateEditorWindow(4, nullptr);
+    check(window, "no window");
+    (*addOn)->ShowEditorPage(window, 2);
+    turnLoop();
+    window->close();
+    turnLoop(2);
+    addOn->host.forgetDeleted();
+}
+
+void cyclesLeaveNothing(TestContext& context)
+{
+    HostedAddOn addOn(context);
+    const int cycles = context.scaled(10);
+    requireFlatHeap(20, cycles, openCloseCycle, &addOn,
+                    "opening and closing windows leaves memory behind");
+    context.note = std::to_string(cycles) + " open/close cycles, heap flat";
+}
+
+} // namespace
+
+void windowTests(std::vector<ValidationTest>& tests)
+{
+    tests.push_back({"windows.open_hidden", "windows", 1, true,
+                     "each kind opens a hidden window, its page shown after the loop turns",
+                     everyKindOpensHidden});
+    tests.push_back({"windows.extensions", "windows", 1, true,
+                     "GetEditorExtensions answers for windows, refuses foreign and null widgets",
+                     extensionsAnswerForWindowsAlone});
+    tests.push_back({"windows.private_data_click", "windows", 2, true,
+                     "private data follows real clicks and restores a page",
+                     privateDataFollowsClicks});
+    tests.push_back({"windows.host_frame", "windows", 2, true,
+                     "the host frame is told once per new frame", frameToldOncePerNewFrame});
+    tests.push_back({"windows.close_frees", "windows", 2, true,
+                     "closing deletes the window and every content made for it",
+                     closingDeletesWindowAndContents});
+    tests.push_back({"windows.cycles_leave_nothing", "windows", 5, true,
+                     "the heap is flat over many open/close cycles", cyclesLeaveNothing});
+}

@@ -1,0 +1,184 @@
+// patchvalidate: checks any module of the editor add-on interface against the contract.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "FuzzInput.h"
+#include "ModuleUnderTest.h"
+#include "Options.h"
+#include "Reports.h"
+#include "Runner.h"
+#include "SessionText.h"
+#include "TestEnvironment.h"
+#include "TestProcess.h"
+#include "ValidationTest.h"
+
+namespace {
+
+constexpr int exitPassed = 0;
+constexpr int exitFailed = 1;
+constexpr int exitNotLoaded = 2;
+
+bool readFile(const std::string& path, std::string& contents)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    contents.assign(std::istreambuf_iterator<char>(file), {});
+    return true;
+}
+
+int listTests()
+{
+    std::printf("%-44s %-12s %-5s %s\n", "test", "group", "level", "what it checks");
+    for (const ValidationTest& test : allTests()) {
+        if (test.level > 0)
+            std::printf("%-44s %-12s %5d %s%s\n", test.name, test.group, test.level, test.summary,
+                        test.opensWindows ? " [gui]" : "");
+    }
+    std::printf("A test runs at its level and above (--strictness, default 5).\n");
+    return exitPassed;
+}
+
+int printFuzzInput(const std::string& path)
+{
+    std::string bytes;
+    if (!readFile(path, bytes)) {
+        std::fprintf(stderr, "patchvalidate: cannot read %s\n", path.c_str());
+        return exitNotLoaded;
+    }
+    const Session session = decodeFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                            bytes.size(), bytes.size());
+    std::fputs(printSession(session).c_str(), stdout);
+    return exitPassed;
+}
+
+int writeFuzzInput(const std::string& sessionPath, const std::string& outputPath)
+{
+    std::string text;
+    if (!readFile(sessionPath, text)) {
+        std::fprintf(stderr, "patchvalidate: cannot read %s\n", sessionPath.c_str());
+        return exitNotLoaded;
+    }
+    const ParsedSession session = parseSessionText(text);
+    if (!session.error.empty()) {
+        std::fprintf(stderr, "patchvalidate: %s %s\n", sessionPath.c_str(), session.error.c_str());
+        return exitNotLoaded;
+    }
+    const std::vector<std::uint8_t> bytes = encodeFuzzInput(session.steps);
+    std::ofstream out(outputPath, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "patchvalidate: cannot write %s\n", outputPath.c_str());
+        return exitNotLoaded;
+    }
+    return exitPassed;
+}
+
+// The child's side: one test, or only loading the module, reported on descriptor 3.
+int runChildPart(const Options& options)
+{
+    reportToRunner();
+    TestEnvironment environment(options.module);
+    ModuleUnderTest& module = environment.module();
+    TestResult result{options.runOne, "", "passed", 0, {}};
+    if (!module.error().empty()) {
+        result.result = "failed";
+        result.message = module.error();
+    } else if (options.probe) {
+        result.message = module.probeFactory();
+        result.result = result.message.empty() ? "passed" : "failed";
+    } else if (const ValidationTest* test = findTest(options.runOne)) {
+        result = runTestHere(*test, module, environment.dispatcher(), options.strictness,
+                             options.seed, options.replayFile);
+    } else {
+        result.result = "failed";
+        result.message = "no test named " + options.runOne;
+    }
+    reportResult(result);
+    return exitPassed;
+}
+
+void printSummary(const RunSummary& run, const Options& options, double seconds)
+{
+    std::printf("\n%zu tests: %d passed, %d failed, %d crashed, %d timed out, %d skipped "
+                "(%.1f s)\n",
+                run.tests.size(), run.count("passed"), run.count("failed"), run.count("crashed"),
+                run.count("timed out"), run.count("skipped"), seconds);
+    if (run.bad() == 0)
+        return;
+    std::printf("Failed:");
+    for (const TestResult& test : run.tests) {
+        if (test.bad())
+            std::printf(" %s", test.name.c_str());
+    }
+    std::printf("\nSeed %llu: run again with --seed %llu --strictness %d to replay.\n",
+                static_cast<unsigned long long>(run.seed),
+                static_cast<unsigned long long>(run.seed), options.strictness);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string error;
+    std::optional<Options> parsed = parseOptions(argc, argv, error);
+    if (!parsed) {
+        std::fprintf(stderr, "patchvalidate: %s (see --help)\n", error.c_str());
+        return exitNotLoaded;
+    }
+    Options options = *parsed;
+    if (options.help) {
+        std::fputs((usage() + "\n").c_str(), stdout);
+        return listTests();
+    }
+    if (options.listTests)
+        return listTests();
+    if (!options.printFuzzInput.empty())
+        return printFuzzInput(options.printFuzzInput);
+    if (!options.writeFuzzInputTo.empty())
+        return writeFuzzInput(options.writeFuzzInputFrom, options.writeFuzzInputTo);
+    if (options.probe || !options.runOne.empty())
+        return runChildPart(options);
+
+    if (!options.seedGiven)
+        options.seed = std::random_device()() & 0x7FFFFFFF;
+    if (!options.replayFile.empty()) {
+        std::string text;
+        if (!readFile(options.replayFile, text)) {
+            std::fprintf(stderr, "patchvalidate: cannot read %s\n", options.replayFile.c_str());
+            return exitNotLoaded;
+        }
+        const ParsedSession session = parseSessionText(text);
+        if (!session.error.empty()) {
+            std::fprintf(stderr, "patchvalidate: %s %s\n", options.replayFile.c_str(),
+                         session.error.c_str());
+            return exitNotLoaded;
+        }
+    }
+    std::printf("patchvalidate: %s, strictness %d, seed %llu\n", options.module.c_str(),
+                options.strictness, static_cast<unsigned long long>(options.seed));
+    std::fflush(stdout);
+    const std::string notLoaded = probeModule(options);
+    if (!notLoaded.empty()) {
+        std::fprintf(stderr, "patchvalidate: cannot load %s: %s\n", options.module.c_str(),
+                     notLoaded.c_str());
+        return exitNotLoaded;
+    }
+    const std::vector<const ValidationTest*> tests = selectTests(options, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "patchvalidate: %s\n", error.c_str());
+        return exitNotLoaded;
+    }
+    const RunSummary run = runTests(options, tests);
+    double seconds = 0;
+    for (const TestResult& test : run.tests)
+        seconds += test.seconds;
+    printSummary(run, options, seconds);
+    if (!options.jsonFile.empty() && !writeJsonReport(run, options.jsonFile))
+        std::fprintf(stderr, "patchvalidate: cannot write %s\n", options.jsonFile.c_str());
+    if (!options.junitFile.empty() && !writeJUnitReport(run, options.junitFile))
+        std::fprintf(stderr, "patchvalidate: cannot write %s\n", options.junitFile.c_str());
+    return run.bad() == 0 ? exitPassed : exitFailed;
+}

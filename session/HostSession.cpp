@@ -1,0 +1,534 @@
+#include "HostSession.h"
+
+#include <algorithm>
+#include <set>
+
+#include <QApplication>
+#include <QTest>
+#include <QVariant>
+
+#include "LoopTurns.h"
+#include "ValidatorDispatcher.h"
+#include <patcheditor/EditorDescriptor.h>
+#include <patcheditor/IGenericEditorPluginInterface.h>
+#include <patcheditor/CVelmoraTabWidget.h>
+#include <patcheditor/IEditorExtensions.h>
+#include <patcheditor/EditorKinds.h>
+
+namespace {
+
+constexpr std::size_t maxDescriptors = 8;
+constexpr HRESULT untouched = 0x1234567;
+
+struct Breach {
+    std::string what;
+};
+
+void expect(bool condition, const std::string& what)
+{
+    if (!condition)
+        throw Breach{what};
+}
+
+bool isPage(int page)
+{
+    return page >= 0 && page < editorKindCount;
+}
+
+} // namespace
+
+HostSession::HostSession(IGenericEditorPluginInterface* addOn, ValidatorDispatcher& dispatcher)
+    : addOn(addOn), dispatcher(dispatcher)
+{
+    foreignWidget.setObjectName(QStringLiteral("host's own widget"));
+    try {
+        expect(addOn->Initialize(0, &host) == S_OK, "Initialize did not answer S_OK");
+        HRESULT result = untouched;
+        editorCount = addOn->GetEditorCount(&result);
+        expect(result == S_OK && editorCount > 0, "GetEditorCount gave no editors");
+        for (int kind = 1; kind <= editorCount; ++kind) {
+            EditorDescriptor* descriptor = addOn->CreateEditorDescriptor(kind, nullptr);
+            expect(descriptor, "no descriptor for kind " + std::to_string(kind));
+            pageOfKind.push_back(descriptor->pageNumber);
+            addOn->ReleaseEditorDescriptor(descriptor);
+        }
+    } catch (const Breach& b) {
+        breach = b.what;
+    }
+}
+
+// Gives back what the session still holds without checking anything: finish() checks.
+HostSession::~HostSession()
+{
+    for (Window& window : windows)
+        delete window.widget.data();
+    turnLoop(2);
+    for (EditorDescriptor* descriptor : descriptors)
+        addOn->ReleaseEditorDescriptor(descriptor);
+    for (; references > 0; --references)
+        addOn->Release();
+}
+
+std::string HostSession::step(const SessionStep& step)
+{
+    if (!breach.empty())
+        return breach;
+    try {
+        run(step);
+        checkInvariants();
+    } catch (const Breach& b) {
+        breach = b.what;
+    } catch (const HostException&) {
+        breach = "the host's exception came back out of the module";
+    } catch (const std::exception& e) {
+        breach = std::string("an exception left the module: ") + e.what();
+    } catch (...) {
+        breach = "an exception left the module";
+    }
+    return breach;
+}
+
+void HostSession::run(const SessionStep& step)
+{
+    switch (step.op) {
+    case StepOp::Descriptor:
+    case StepOp::Descriptor2:
+        return createDescriptor(step.op == StepOp::Descriptor2, step.a);
+    case StepOp::ReleaseDescriptor:
+        return releaseDescriptor(step.a);
+    case StepOp::Open:
+        return open(step.a);
+    case StepOp::Request:
+        return request(step.a, step.b);
+    case StepOp::Click:
+        return click(step.a, step.b);
+    case StepOp::Private:
+        return setPrivate(step.a, step.b);
+    case StepOp::Frame:
+        return setFrame(step.a, step.b);
+    case StepOp::Close:
+    case StepOp::Delete:
+        return close(step.a, step.op == StepOp::Close);
+    case StepOp::Turn:
+        return turn(step.a);
+    case StepOp::AddRef:
+        return addRefPairs(step.a);
+    case StepOp::Query:
+        return query(QueryWhat(step.a), step.b);
+    case StepOp::Release:
+        return releaseReference();
+    case StepOp::Extensions:
+        return extensionsOf(step.a);
+    case StepOp::Host:
+        host.behaviour = ContentBehaviour(step.a);
+        return;
+    case StepOp::HostFrame:
+        for (ValidatorHostFrame& frame : frames)
+            frame.behaviour = FrameBehaviour(step.a);
+        return;
+    }
+}
+
+bool HostSession::wellBehavedHost() const
+{
+    return host.behaviour == ContentBehaviour::Create &&
+           frames[0].behaviour == FrameBehaviour::Record;
+}
+
+HostSession::Window* HostSession::slot(std::int32_t slot)
+{
+    if (slot < 1 || slot > maxWindowSlots || !windows[slot - 1].widget)
+        return nullptr;
+    return &windows[slot - 1];
+}
+
+QWidget* HostSession::target(std::int32_t target)
+{
+    if (target == targetForeign)
+        return &foreignWidget;
+    if (target > targetPartBase) {
+        Window* window = slot(target - targetPartBase);
+        return window ? window->widget->findChild<QWidget*>() : nullptr;
+    }
+    Window* window = slot(target);
+    return window ? window->widget.data() : nullptr;
+}
+
+int HostSession::privateData(Window& window)
+{
+    QVariant data(QStringLiteral("not written"));
+    expect(window.extensions->GetPrivateData(&data) == S_OK, "GetPrivateData did not answer S_OK");
+    bool isInt = false;
+    const int page = data.toInt(&isInt);
+    expect(isInt && data.typeId() == QMetaType::Int,
+           "the private data is not an integer: " + data.toString().toStdString());
+    return page;
+}
+
+void HostSession::createDescriptor(bool second, std::int32_t kind)
+{
+    HRESULT result = untouched;
+    EditorDescriptor* descriptor = second ? addOn->CreateEditorDescriptor2(kind, &result)
+                                          : addOn->CreateEditorDescriptor(kind, &result);
+    const bool valid = kind >= 1 && kind <= editorCount;
+    expect((descriptor != nullptr) == valid,
+           "CreateEditorDescriptor(" + std::to_string(kind) +
+               (valid ? ") gave no descriptor" : ") gave a descriptor outside the kinds"));
+    expect(result == (descriptor ? S_OK : E_FAIL),
+           "CreateEditorDescriptor's result code does not match its descriptor");
+    if (!descriptor)
+        return;
+    expect(descriptor->pageNumber == pageOfKind[std::size_t(kind - 1)],
+           "two descriptors of one kind name different pages");
+    if (descriptors.size() == maxDescriptors) {
+        expect(addOn->ReleaseEditorDescriptor(descriptors.front()) == S_OK,
+               "ReleaseEditorDescriptor did not answer S_OK");
+        descriptors.erase(descriptors.begin());
+    }
+    descriptors.push_back(descriptor);
+}
+
+void HostSession::releaseDescriptor(std::int32_t which)
+{
+    if (descriptors.empty() || which == 0) {
+        expect(FAILED(addOn->ReleaseEditorDescriptor(nullptr)),
+               "ReleaseEditorDescriptor(null) did not fail");
+        return;
+    }
+    const std::size_t index = std::size_t(which - 1) % descriptors.size();
+    expect(addOn->ReleaseEditorDescriptor(descriptors[index]) == S_OK,
+           "ReleaseEditorDescriptor did not answer S_OK");
+    descriptors.erase(descriptors.begin() + std::ptrdiff_t(index));
+}
+
+void HostSession::open(std::int32_t kind)
+{
+    const bool valid = kind >= 1 && kind <= editorCount;
+    Window* free = std::find_if(std::begin(windows), std::end(windows),
+                                [](const Window& w) { return w.widget.isNull(); });
+    if (valid && free == std::end(windows))
+        return;
+    const int created = host.createCalls();
+    HRESULT result = untouched;
+    QWidget* widget = addOn->CreateEditorWindow(kind, &result);
+    expect((widget != nullptr) == valid,
+           "CreateEditorWindow(" + std::to_string(kind) +
+               (valid ? ") gave no window" : ") gave a window for no kind"));
+    expect(result == (widget ? S_OK : E_FAIL),
+           "CreateEditorWindow's result code does not match its window");
+    if (!widget)
+        return;
+    expect(!widget->isVisible(), "CreateEditorWindow showed the window");
+    expect(host.createCalls() == created,
+           "CreateEditorWindow asked for page content during the call");
+    *free = Window{};
+    free->widget = widget;
+    free->address = widget;
+    free->extensions = addOn->GetEditorExtensions(widget, nullptr);
+    expect(free->extensions, "GetEditorExtensions gave nothing for a new window");
+    free->pending.push_back(pageOfKind[std::size_t(kind - 1)]);
+    host.watched.push_back(widget);
+}
+
+void HostSession::request(std::int32_t targetNumber, std::int32_t kind)
+{
+    QWidget* widget = target(targetNumber);
+    Window* window =
+        targetNumber >= 1 && targetNumber <= maxWindowSlots ? slot(targetNumber) : nullptr;
+    const int before = window ? privateData(*window) : -1;
+    const int asked = host.createCalls();
+    const HRESULT result = addOn->ShowEditorPage(widget, kind);
+    if (!window) {
+        expect(FAILED(result), "ShowEditorPage accepted a widget that is not an editor window");
+        return;
+    }
+    expect(result == S_OK, "ShowEditorPage refused an open window");
+    afterHostCalls();
+    if (!window->widget)
+        return;
+    // Kinds 0 and below show page -kind during the call; the others are carried out later.
+    if (kind <= 0) {
+        if (kind > -editorKindCount) {
+            if (wellBehavedHost())
+                expect(privateData(*window) == -kind, "ShowEditorPage(" + std::to_string(kind) +
+                                                          ") did not show page " +
+                                                          std::to_string(-kind) + " at once");
+            window->page = wellBehavedHost() ? -kind : -1;
+        }
+        return;
+    }
+    expect(privateData(*window) == before && host.createCalls() == asked,
+           "ShowEditorPage(" + std::to_string(kind) + ") acted during the call");
+    if (kind <= editorCount)
+        window->pending.push_back(pageOfKind[std::size_t(kind - 1)]);
+}
+
+void HostSession::click(std::int32_t slotNumber, int tab)
+{
+    Window* window = slot(slotNumber);
+    if (!window)
+        return;
+    auto* tabBar = window->widget->findChild<CVelmoraTabWidget*>();
+    expect(tabBar, "the window has no host tab bar to click");
+    const QRect area = tabBar->tabRect(tab);
+    // The tab after the last does not exist: the click lands beside the last tab.
+    const QPoint at = area.isEmpty() ? tabBar->tabRect(editorKindCount - 1).center() + QPoint(200, 0)
+                                     : area.center();
+    const int before = privateData(*window);
+    QTest::mouseClick(tabBar, Qt::LeftButton, Qt::NoModifier, at);
+    afterHostCalls();
+    if (!window->widget || area.isEmpty())
+        return;
+    expect(privateData(*window) == tab,
+           "after a click on tab " + std::to_string(tab) + " the private data does not say so");
+    window->page = tab;
+    // Only a change of tab asks for the page; the tab shown already has its request.
+    if (tab != before)
+        window->pending.push_back(tab);
+}
+
+void HostSession::setPrivate(std::int32_t slotNumber, std::int32_t value)
+{
+    Window* window = slot(slotNumber);
+    if (!window)
+        return;
+    const int before = privateData(*window);
+    const QVariant data(value);
+    expect(window->extensions->SetPrivateData(&data) == S_OK, "SetPrivateData did not answer S_OK");
+    afterHostCalls();
+    if (!window->widget)
+        return;
+    const int now = privateData(*window);
+    if (!isPage(value)) {
+        expect(now == before, "SetPrivateData with no such page changed the page");
+        return;
+    }
+    expect(now == value, "SetPrivateData(" + std::to_string(value) + ") does not read back");
+    window->page = value;
+    if (value != before)
+        window->pending.push_back(value);
+}
+
+void HostSession::setFrame(std::int32_t slotNumber, int frameNumber)
+{
+    Window* window = slot(slotNumber);
+    if (!window)
+        return;
+    IHostFrame* frame = frameNumber == 0 ? nullptr : &frames[frameNumber - 1];
+    const std::size_t before[2] = {frames[0].attached.size(), frames[1].attached.size()};
+    QWidget* widget = window->widget;
+    expect(window->extensions->SetHostFrame(frame) == S_OK, "SetHostFrame did not answer S_OK");
+    const bool told = frame && frame != window->frame;
+    window->frame = frame;
+    for (int f = 0; f < 2; ++f) {
+        const bool thisOne = told && frame == &frames[f];
+        expect(frames[f].attached.size() == before[f] + (thisOne ? 1 : 0),
+               thisOne ? "a new host frame was not told once of its window"
+                       : "a host frame was told of a window it was not given to");
+        if (thisOne)
+            expect(frames[f].attached.back().window == widget &&
+                       frames[f].attached.back().reserved == 0,
+                   "the host frame was told of another widget than the window");
+    }
+    afterHostCalls();
+}
+
+void HostSession::close(std::int32_t slotNumber, bool destructive)
+{
+    Window* window = slot(slotNumber);
+    if (!window)
+        return;
+    QPointer<QWidget> widget = window->widget;
+    *window = Window{};
+    if (destructive) {
+        widget->close();
+        closing.push_back(widget);
+    } else {
+        delete widget.data();
+    }
+}
+
+void HostSession::turn(int rounds)
+{
+    turnLoop(rounds);
+    for (const QPointer<QWidget>& widget : closing)
+        expect(widget.isNull(), "a closed window was not deleted when the loop turned");
+    closing.clear();
+    afterHostCalls();
+    for (Window& window : windows) {
+        for (int page : window.pending) {
+            if (isPage(page))
+                window.page = page;
+        }
+        window.pending.clear();
+    }
+}
+
+void HostSession::addRefPairs(int pairs)
+{
+    for (int i = 1; i <= pairs; ++i)
+        expect(addOn->AddRef() == references + i, "AddRef did not count up by one");
+    for (int i = pairs - 1; i >= 0; --i)
+        expect(addOn->Release() == references + i, "Release did not count down by one");
+}
+
+void HostSession::query(QueryWhat what, int bit)
+{
+    Guid iid = what == QueryWhat::Unknown ? IID_IUnknown : IID_IGenericEditorPluginInterface;
+    if (what == QueryWhat::Null) {
+        void* out = nullptr;
+        expect(FAILED(addOn->QueryInterface(nullptr, &out)), "QueryInterface(null) succeeded");
+        expect(FAILED(addOn->QueryInterface(&IID_IUnknown, nullptr)),
+               "QueryInterface with no out-pointer succeeded");
+        return;
+    }
+    if (what == QueryWhat::NearMiss) {
+        iid = bit >= 128 ? IID_IUnknown : IID_IGenericEditorPluginInterface;
+        iid.bytes()[bit % 128 / 8] ^= std::uint8_t(1u << (bit % 8));
+    }
+    void* out = &out;
+    const HRESULT result = addOn->QueryInterface(&iid, &out);
+    if (what == QueryWhat::NearMiss) {
+        expect(result == E_NOINTERFACE && out == nullptr,
+               "QueryInterface accepted " + iid.toString() + ", one bit from an identifier");
+        return;
+    }
+    expect(result == S_OK && out == addOn, "QueryInterface refused " + iid.toString());
+    ++references;
+}
+
+void HostSession::releaseReference()
+{
+    if (references == 1)
+        return;
+    expect(addOn->Release() == references - 1, "Release did not count down by one");
+    --references;
+}
+
+void HostSession::extensionsOf(std::int32_t targetNumber)
+{
+    QWidget* widget = target(targetNumber);
+    const bool isWindow = targetNumber >= 1 && targetNumber <= maxWindowSlots && widget;
+    HRESULT result = untouched;
+    IEditorExtensions* extensions = addOn->GetEditorExtensions(widget, &result);
+    expect(result == S_OK, "GetEditorExtensions did not answer S_OK");
+    expect((extensions != nullptr) == isWindow,
+           isWindow ? "GetEditorExtensions gave nothing for an open window"
+                    : "GetEditorExtensions answered for a widget that is not an editor window");
+    if (!extensions)
+        return;
+    expect(extensions == qobject_cast<IEditorExtensions*>(widget),
+           "GetEditorExtensions and the window's own interface differ");
+    void* owner = nullptr;
+    expect(extensions->GetAddOn(&owner) == S_OK && owner == addOn,
+           "GetAddOn does not give the add-on that made the window");
+}
+
+// Host calls may close windows (hostile behaviours): their slots are freed here, and a window
+// gone without anyone closing it is a breach.
+void HostSession::afterHostCalls()
+{
+    expect(host.breach().empty(), host.breach());
+    for (Window& window : windows) {
+        if (window.address && window.widget.isNull()) {
+            expect(closedByHost(window.address), "a window was deleted that nobody closed");
+            window = Window{};
+        }
+    }
+}
+
+void HostSession::checkWindow(Window& window)
+{
+    expect(addOn->GetEditorExtensions(window.widget, nullptr) == window.extensions,
+           "GetEditorExtensions gives another interface for the same window");
+    const int page = privateData(window);
+    // Until a page has been shown, a window may have no current tab.
+    expect(isPage(page) || (page == -1 && window.page < 0),
+           "the private data names no page: " + std::to_string(page));
+    if (!wellBehavedHost()) {
+        window.page = -1;
+        window.servedBadly = true;
+    }
+    if (window.page >= 0) {
+        expect(page == window.page, "the window shows page " + std::to_string(page) +
+                                        " where the requests carried out ask for page " +
+                                        std::to_string(window.page));
+        if (window.pending.empty() && !window.servedBadly)
+            expect(host.liveContents(window.widget, editorKinds[window.page].pageClassId) == 1,
+                   "the page shown, " + std::to_string(window.page) + ", has no content");
+    }
+    for (const EditorKindInfo& row : editorKinds)
+        expect(host.liveContents(window.widget, row.pageClassId) <= 1,
+               "a page of one window holds more than one content");
+}
+
+void HostSession::checkInvariants()
+{
+    expect(addOn->AddRef() == references + 1, "AddRef does not count the references held");
+    expect(addOn->Release() == references, "Release does not count the references held");
+    afterHostCalls();
+
+    std::set<const QWidget*> live;
+    for (Window& window : windows) {
+        if (!window.widget)
+            continue;
+        live.insert(window.widget);
+        checkWindow(window);
+    }
+    for (const QPointer<QWidget>& widget : closing) {
+        if (widget)
+            live.insert(widget);
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<IEditorExtensions*>(widget))
+            expect(live.count(widget) == 1, "an editor window lives that the host never had");
+    }
+    for (const ValidatorComponentHost::Content& content : host.contents()) {
+        if (!content.widget)
+            continue;
+        expect(content.embedded, "a content the host made was neither embedded nor deleted");
+        expect(live.count(content.widget->window()) == 1,
+               "a content the host made outlives its window");
+    }
+    host.forgetDeleted();
+}
+
+std::string HostSession::finish()
+{
+    if (!breach.empty())
+        return breach;
+    try {
+        turnLoop(4);
+        const int delivered = dispatcher.delivered();
+        turnLoop(1);
+        expect(dispatcher.delivered() == delivered,
+               "with the host at rest, requests keep arriving at the dispatcher");
+        for (Window& window : windows) {
+            delete window.widget.data();
+            window = Window{};
+        }
+        turnLoop(4);
+        expect(host.liveContents() == 0, "contents remain after every window was deleted");
+        for (EditorDescriptor* descriptor : descriptors)
+            expect(addOn->ReleaseEditorDescriptor(descriptor) == S_OK,
+                   "ReleaseEditorDescriptor did not answer S_OK");
+        descriptors.clear();
+        for (; references > 1; --references)
+            expect(addOn->Release() == references - 1, "Release did not count down by one");
+        references = 0;
+        expect(addOn->Release() == 0, "the last Release did not answer 0");
+    } catch (const Breach& b) {
+        breach = b.what;
+    }
+    return breach;
+}
+
+std::vector<QWidget*> HostSession::openWindows() const
+{
+    std::vector<QWidget*> open;
+    for (const Window& window : windows) {
+        if (window.widget)
+            open.push_back(window.widget);
+    }
+    return open;
+}

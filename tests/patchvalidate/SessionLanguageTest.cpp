@@ -1,0 +1,158 @@
+// The session's three forms convert into each other without loss, malformed text is refused
+// naming its line, and patchvalidate's --print-fuzz-input and --replay work on files.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <random>
+
+#include "FuzzInput.h"
+#include "PatchValidateProcess.h"
+#include "SessionText.h"
+
+namespace {
+
+TEST(SessionText, EveryOperationPrintsAndParsesBack)
+{
+    const std::string text = "descriptor 3\ndescriptor2 -2147483648\nrelease-descriptor 0\n"
+                             "open 4\nrequest 1 6\nrequest null 2\nrequest foreign 0\n"
+                             "request part3 -5\nclick 1 3\nclick 2 6\nprivate 1 2\n"
+                             "private 8 -7\nframe 1 1\nframe 2 0\nclose 1\ndelete 2\nturn 1\n"
+                             "turn 4\naddref 3\nquery unknown\nquery editor\nquery null\n"
+                             "query near 200\nrelease\nextensions part1\nhost nested\n"
+                             "host throw-in-embed\nhost-frame close\n";
+    const ParsedSession parsed = parseSessionText(text);
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(printSession(parsed.steps), text);
+}
+
+TEST(SessionText, DefaultsCommentsAndBlankLines)
+{
+    const ParsedSession parsed = parseSessionText("# a session\n\nframe 1   # frame 1\n turn\n");
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(printSession(parsed.steps), "frame 1 1\nturn 1\n");
+    EXPECT_EQ(parsed.lines, (std::vector<int>{3, 4}));
+}
+
+TEST(SessionText, MalformedLinesAreNamed)
+{
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"open 1\nopne 2\n", "line 2: unknown operation 'opne'"},
+        {"request 1\n", "line 1: request needs a kind"},
+        {"request 9 1\n", "line 1: request needs a window 1 to 8, null, foreign or part1 to part8"},
+        {"open 99999999999\n", "line 1: open needs a kind"},
+        {"click 1 7\n", "line 1: click needs a tab (0 to 6)"},
+        {"turn 5\n", "line 1: turn needs a count (1 to 4)"},
+        {"close 1 2\n", "line 1: unexpected '2' after close"},
+        {"host lazy\n", "line 1: host needs one of create, refuse"},
+        {"query near\n", "line 1: query needs a bit (0 to 255)"},
+        {"private one 2\n", "line 1: private needs a window (1 to 8)"},
+    };
+    for (const auto& c : cases) {
+        const ParsedSession parsed = parseSessionText(c.text);
+        EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << c.text << " gave: " << parsed.error;
+        EXPECT_TRUE(parsed.steps.empty());
+    }
+}
+
+TEST(FuzzInput, AnyBytesConvertToTextAndBackUnchanged)
+{
+    std::mt19937 random(12);
+    for (int round = 0; round < 500; ++round) {
+        std::vector<std::uint8_t> bytes(std::size_t(random() % 300));
+        for (std::uint8_t& byte : bytes)
+            byte = std::uint8_t(random());
+        const Session session = decodeFuzzInput(bytes.data(), bytes.size(), 1000);
+        const std::vector<std::uint8_t> again = encodeFuzzInput(session);
+        EXPECT_EQ(decodeFuzzInput(again.data(), again.size(), 1000), session);
+        const ParsedSession parsed = parseSessionText(printSession(session));
+        ASSERT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.steps, session);
+    }
+}
+
+TEST(FuzzInput, TextConvertsToBytesThatReadAsTheSameSession)
+{
+    const ParsedSession parsed =
+        parseSessionText("open 4\nrequest 1 6\nclick 1 3\nprivate 1 2\nframe 1\nopen 2147483647\n"
+                         "request part2 -9\nclose 1\nturn\n");
+    ASSERT_EQ(parsed.error, "");
+    const std::vector<std::uint8_t> bytes = encodeFuzzInput(parsed.steps);
+    EXPECT_EQ(decodeFuzzInput(bytes.data(), bytes.size(), 1000), parsed.steps);
+}
+
+QString writeFile(const QTemporaryDir& dir, const char* name, const QByteArray& contents)
+{
+    const QString path = dir.filePath(QLatin1String(name));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(contents);
+    return path;
+}
+
+TEST(PatchValidateFiles, EveryCorpusInputPrintsAsASessionThatParses)
+{
+    const QDir corpus(QStringLiteral(FUZZ_CORPUS_DIR));
+    const QStringList inputs = corpus.entryList(QDir::Files);
+    ASSERT_FALSE(inputs.isEmpty());
+    for (const QString& input : inputs) {
+        const ValidatorRun printed =
+            runValidator({QStringLiteral("--print-fuzz-input"), corpus.filePath(input)});
+        EXPECT_EQ(printed.status, 0) << input.toStdString();
+        EXPECT_EQ(parseSessionText(printed.out.toStdString()).error, "") << input.toStdString();
+    }
+}
+
+// Each seed of the fuzz corpus is written from the session of the same name in fuzz/sessions/
+// (patchvalidate --write-fuzz-input), so that its name says what it holds.
+TEST(PatchValidateFiles, EveryCorpusSeedIsItsSessionWritten)
+{
+    const QDir sessions(QStringLiteral(FUZZ_SESSIONS_DIR));
+    const QStringList texts = sessions.entryList({QStringLiteral("*.txt")}, QDir::Files);
+    ASSERT_FALSE(texts.isEmpty());
+    QTemporaryDir dir;
+    for (const QString& text : texts) {
+        const QString written = dir.filePath(text);
+        const ValidatorRun run =
+            runValidator({QStringLiteral("--write-fuzz-input"), sessions.filePath(text), written});
+        ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+        QFile seed(QDir(QStringLiteral(FUZZ_CORPUS_DIR)).filePath(text.chopped(4)));
+        QFile bytes(written);
+        ASSERT_TRUE(seed.open(QIODevice::ReadOnly)) << text.toStdString() << " has no seed";
+        ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+        EXPECT_EQ(seed.readAll(), bytes.readAll()) << text.toStdString();
+    }
+}
+
+TEST(PatchValidateFiles, ReplayRunsASessionAndNamesTheLineThatBreaks)
+{
+    QTemporaryDir dir;
+    const QString good = writeFile(dir, "good.txt",
+                                   "open 4\nturn\nrequest 1 6\nturn\nclick 1 3\n"
+                                   "turn\nprivate 1 2\nframe 1\nclose 1\nturn\n");
+    const ValidatorRun passed =
+        runValidator({QStringLiteral("--replay"), good, QStringLiteral(PATCHEDITOR_MODULE)});
+    EXPECT_EQ(passed.status, 0) << passed.out.toStdString();
+    EXPECT_TRUE(passed.out.contains(QStringLiteral("sessions.replay"))) << passed.out.toStdString();
+
+    const ValidatorRun broken =
+        runValidator({QStringLiteral("--replay"), good, libraryPath("broken_SynchronousPage")});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_TRUE(broken.out.contains(
+        QStringLiteral("line 3 (request 1 6): ShowEditorPage(6) acted during the call")))
+        << broken.out.toStdString();
+
+    const QString malformed = writeFile(dir, "bad.txt", "open 4\nturn\nrequest one 6\n");
+    const ValidatorRun refused =
+        runValidator({QStringLiteral("--replay"), malformed, QStringLiteral(PATCHEDITOR_MODULE)});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(refused.errors.contains(QStringLiteral("line 3: request needs a window")))
+        << refused.errors.toStdString();
+}
+
+} // namespace

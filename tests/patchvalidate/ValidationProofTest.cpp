@@ -1,0 +1,105 @@
+// patchvalidate finds the faults it is for: each broken module fails with the test of the rule it
+// breaks named in the JSON report, while our own module passes that same test in the same run's
+// settings; modules that cannot be loaded end the run with status 2 and one line saying why.
+#include <gtest/gtest.h>
+
+#include "PatchValidateProcess.h"
+
+#include <ostream>
+
+namespace {
+
+constexpr int strictness = 7;
+
+ValidatorRun validate(const QString& module)
+{
+    return runValidator({QStringLiteral("--strictness"), QString::number(strictness),
+                         QStringLiteral("--seed"), QStringLiteral("7"), module},
+                        true);
+}
+
+const ValidatorRun& ourModule()
+{
+    static const ValidatorRun run = validate(QStringLiteral(PATCHEDITOR_MODULE));
+    return run;
+}
+
+struct BrokenModule {
+    const char* library;
+    const char* failingTest;
+};
+
+void PrintTo(const BrokenModule& module, std::ostream* out)
+{
+    *out << module.library << " fails " << module.failingTest;
+}
+
+class BrokenModuleFails : public testing::TestWithParam<BrokenModule> {};
+
+TEST_P(BrokenModuleFails, WithTheTestOfTheRuleItBreaks)
+{
+    const BrokenModule& broken = GetParam();
+    const QString test = QLatin1String(broken.failingTest);
+    ASSERT_EQ(ourModule().results.count(test), 1u)
+        << "our module's run lacks " << broken.failingTest;
+    EXPECT_EQ(ourModule().results.at(test), QStringLiteral("passed"))
+        << "our module fails " << broken.failingTest << " too, so it proves nothing here";
+    const ValidatorRun run = validate(libraryPath(broken.library));
+    EXPECT_EQ(run.status, 1) << run.errors.toStdString();
+    ASSERT_EQ(run.results.count(test), 1u) << broken.failingTest << " did not run";
+    const QString result = run.results.at(test);
+    EXPECT_TRUE(result == QStringLiteral("failed") || result == QStringLiteral("crashed"))
+        << broken.library << ": " << broken.failingTest << " was " << result.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Validator, BrokenModuleFails,
+    testing::Values(BrokenModule{"broken_LeakOnLastRelease", "identity.freed_at_zero"},
+                    BrokenModule{"broken_NearMissIdentifier", "identity.near_miss_identifiers"},
+                    BrokenModule{"broken_NullOutCrash", "catalogue.null_out_pointers"},
+                    BrokenModule{"broken_DescriptorOutOfRange", "catalogue.out_of_range"},
+                    BrokenModule{"broken_WindowKeptOnClose", "windows.close_frees"},
+                    BrokenModule{"broken_SynchronousPage", "requests.deferred"},
+                    BrokenModule{"broken_ForgetsRefusedPages", "hostile.no_widget"},
+                    BrokenModule{"broken_ThrowsOnAllocationFailure", "allocation.descriptors"},
+                    BrokenModule{"broken_DropsRepeatedRequests", "sessions.fuzzed"},
+                    BrokenModule{"broken_ExtraExport", "loading.exports"}),
+    [](const testing::TestParamInfo<BrokenModule>& info) {
+        return std::string(info.param.library).substr(7);
+    });
+
+struct Unloadable {
+    const char* name;
+    QString path;
+    const char* reason;
+};
+
+void PrintTo(const Unloadable& module, std::ostream* out)
+{
+    *out << module.path.toStdString() << ": " << module.reason;
+}
+
+class UnloadableModule : public testing::TestWithParam<Unloadable> {};
+
+TEST_P(UnloadableModule, EndsTheRunWithStatus2AndOneLine)
+{
+    const ValidatorRun run = validate(GetParam().path);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors.count(QLatin1Char('\n')), 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QLatin1String(GetParam().reason))) << run.errors.toStdString();
+    EXPECT_TRUE(run.results.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Validator, UnloadableModule,
+    testing::Values(
+        Unloadable{"MissingFile", QStringLiteral("/nonexistent/libnothing.so"), "no such file"},
+        Unloadable{"NotALibrary", QStringLiteral(PATCHVALIDATE_TESTS_DIR "/README.txt"),
+                   "not a loadable library"},
+        Unloadable{"NoFactory", libraryPath("broken_NoFactory"), "does not export ardo5_factory"},
+        Unloadable{"NullFactory", libraryPath("broken_NullFactory"), "ardo5_factory returned null"},
+        Unloadable{"UnresolvedSymbol", libraryPath("broken_UnresolvedSymbol"),
+                   "unresolved symbol"}),
+    [](const testing::TestParamInfo<Unloadable>& info) { return std::string(info.param.name); });
+
+} // namespace
