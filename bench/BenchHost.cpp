@@ -13,7 +13,7 @@
 namespace bench {
 
 HRESULT BenchComponentHost::EmbedComponent(QWidget* widget, QWidget* page, const QPoint& position,
-                                 bool visible)
+                                           bool visible)
 {
     widget->setParent(page);
     widget->move(position);

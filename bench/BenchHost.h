@@ -1,8 +1,8 @@
 #pragma once
 
-#include <patcheditor/IGenericEditorPluginInterface.h>
 #include <patcheditor/CAppServer.h>
 #include <patcheditor/IComponentHost.h>
+#include <patcheditor/IGenericEditorPluginInterface.h>
 
 class QWidget;
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "EditorWindowParts.h"
-#include <patcheditor/CVelmoraTabWidget.h>
 #include "tabcommon/CTabDialog.h"
 #include "tabcommon/PageStack.h"
+#include <patcheditor/CVelmoraTabWidget.h>
 
 namespace {
 

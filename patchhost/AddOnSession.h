@@ -2,8 +2,8 @@
 
 #include "ComponentHost.h"
 #include "HostCatalogue.h"
-#include <patcheditor/IGenericEditorPluginInterface.h>
 #include <patcheditor/CAppServer.h>
+#include <patcheditor/IGenericEditorPluginInterface.h>
 
 // The host's side of one add-on, started as a host starts it: the marshalling dispatcher, the
 // add-on from the module's factory, Initialize with the component host, the catalogue read.

@@ -19,16 +19,17 @@ struct PageClass {
 // What the demo host makes for each of the patch editor's page classes, in the order of its
 // editor kinds.
 const PageClass pageClasses[] = {
-    {inputPatchContent, makeTablePage},   {outputPatchContent, makeTablePage},
-    {inputInsertContent, makeTablePage},  {outputInsertContent, makeTablePage},
-    {directOutContent, makeTablePage},    {patchListContent, makeListPage},
+    {inputPatchContent, makeTablePage},  {outputPatchContent, makeTablePage},
+    {inputInsertContent, makeTablePage}, {outputInsertContent, makeTablePage},
+    {directOutContent, makeTablePage},   {patchListContent, makeListPage},
 };
 static_assert(std::size(pageClasses) == editorKindCount, "a page class for every editor kind");
 
 const PageClass* findPageClass(const Guid& classId)
 {
-    auto found = std::find_if(std::begin(editorKinds), std::end(editorKinds),
-                              [&](const EditorKindInfo& kind) { return kind.pageClassId == classId; });
+    auto found =
+        std::find_if(std::begin(editorKinds), std::end(editorKinds),
+                     [&](const EditorKindInfo& kind) { return kind.pageClassId == classId; });
     return found == std::end(editorKinds) ? nullptr : &pageClasses[found - std::begin(editorKinds)];
 }
 

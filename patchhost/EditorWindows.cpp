@@ -11,8 +11,8 @@
 #include "ComponentHost.h"
 #include "Diagnostics.h"
 #include "HostCatalogue.h"
-#include <patcheditor/IGenericEditorPluginInterface.h>
 #include <patcheditor/IEditorExtensions.h>
+#include <patcheditor/IGenericEditorPluginInterface.h>
 
 EditorWindows::EditorWindows(IGenericEditorPluginInterface* addOn, const HostCatalogue& catalogue,
                              const ComponentHost& componentHost, IHostFrame* frame)

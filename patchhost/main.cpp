@@ -6,11 +6,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "AddOnSession.h"
 #include "CommandLine.h"
 #include "Diagnostics.h"
 #include "DisplayCheck.h"
 #include "EditorWindows.h"
-#include "AddOnSession.h"
 #include "MainWindow.h"
 #include "ModuleLoader.h"
 #include "QuitSignals.h"
@@ -164,7 +164,8 @@ int main(int argc, char** argv)
     const std::vector<SavedWindow> saved = store.load(catalogue);
 
     MainWindow mainWindow(catalogue, modulePath);
-    EditorWindows windows(session.addOn(), catalogue, session.componentHost(), mainWindow.hostFrame());
+    EditorWindows windows(session.addOn(), catalogue, session.componentHost(),
+                          mainWindow.hostFrame());
     windows.setSettleTimeout(settleTimeoutMs());
     QObject::connect(&windows, &EditorWindows::windowClosing, &windows,
                      [&](QWidget* closing) { store.save(windows.snapshot(closing)); });

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds, and runs every test: the debug build, the address and
 # undefined-behaviour sanitizer build, and the thread-sanitizer build's threaded tests. The layout
-# check for 4-byte pointers and the export check run as tests of the debug build; the SDK check
-# installs the debug build and builds and runs the examples against it.
+# check for 4-byte pointers, the export check and the validation of our module run as tests of the
+# debug build; the SDK check installs the debug build and builds and runs the examples against it;
+# the sources must be formatted as .clang-format has them.
 # JOBS sets the parallelism of the builds and the test runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/jobs.sh
 
 scripts/setup.sh
+
+echo "=== format: the sources as .clang-format has them"
+scripts/format.sh --check
 
 for preset in default asan; do
   echo "=== $preset: configure and build"

@@ -9,11 +9,11 @@
 
 #include "LoopTurns.h"
 #include "ValidatorDispatcher.h"
-#include <patcheditor/EditorDescriptor.h>
-#include <patcheditor/IGenericEditorPluginInterface.h>
 #include <patcheditor/CVelmoraTabWidget.h>
-#include <patcheditor/IEditorExtensions.h>
+#include <patcheditor/EditorDescriptor.h>
 #include <patcheditor/EditorKinds.h>
+#include <patcheditor/IEditorExtensions.h>
+#include <patcheditor/IGenericEditorPluginInterface.h>
 
 namespace {
 
@@ -272,8 +272,9 @@ void HostSession::click(std::int32_t slotNumber, int tab)
     expect(tabBar, "the window has no host tab bar to click");
     const QRect area = tabBar->tabRect(tab);
     // The tab after the last does not exist: the click lands beside the last tab.
-    const QPoint at = area.isEmpty() ? tabBar->tabRect(editorKindCount - 1).center() + QPoint(200, 0)
-                                     : area.center();
+    const QPoint at = area.isEmpty()
+                          ? tabBar->tabRect(editorKindCount - 1).center() + QPoint(200, 0)
+                          : area.center();
     const int before = privateData(*window);
     QTest::mouseClick(tabBar, Qt::LeftButton, Qt::NoModifier, at);
     afterHostCalls();

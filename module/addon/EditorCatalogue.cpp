@@ -14,8 +14,7 @@ constexpr char typeTagText[] = "PTCHEDIT";
 static_assert(sizeof typeTagText == 9, "the type tag is 8 characters and its NUL");
 
 // A heap object made from `make()` for a descriptor field, or null when memory runs out.
-template <typename T, typename Make>
-T* allocateField(Make make) noexcept
+template <typename T, typename Make> T* allocateField(Make make) noexcept
 {
     try {
         return new (std::nothrow) T(make());
@@ -36,10 +35,11 @@ EditorDescriptor* buildEditorDescriptor(std::int32_t kind)
 
     const QLatin1String name(editorKindInfo(kind).name);
     descriptor->classId = PatchEditorClassId;
-    descriptor->title = allocateField<QString>([&] { return QString("Patch Editor -%1").arg(name); });
+    descriptor->title =
+        allocateField<QString>([&] { return QString("Patch Editor -%1").arg(name); });
     // The format has no %1: the name takes the lowest marker present, %2.
-    descriptor->menuPath = allocateField<QString>(
-        [&] { return QString("&Windows[/]Patch Editor[/]%2").arg(name); });
+    descriptor->menuPath =
+        allocateField<QString>([&] { return QString("&Windows[/]Patch Editor[/]%2").arg(name); });
     if (kind == 1)
         descriptor->shortcut =
             allocateField<QKeySequence>([] { return QKeySequence(QStringLiteral("Ctrl+5")); });

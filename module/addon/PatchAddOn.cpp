@@ -6,9 +6,9 @@
 #include <QWidget>
 
 #include "addon/EditorCatalogue.h"
-#include <patcheditor/EditorDescriptorOwnership.h>
 #include "addon/Trace.h"
 #include "patchwindow/PatchIEditorExtensions.h"
+#include <patcheditor/EditorDescriptorOwnership.h>
 
 PatchAddOn::PatchAddOn() noexcept : useCount(1), hostServices(nullptr)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <patcheditor/IEditorExtensions.h>
 #include "tabcommon/CTabDialog.h"
+#include <patcheditor/IEditorExtensions.h>
 
 class IComponentHost;
 class IGenericEditorPluginInterface;

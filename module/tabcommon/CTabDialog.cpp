@@ -14,13 +14,13 @@
 #include <QStringBuilder>
 #include <QVariant>
 
-#include <patcheditor/CVelmoraTabWidget.h>
-#include <patcheditor/IComponentHost.h>
-#include <patcheditor/ObjectNames.h>
 #include "tabcommon/PageStack.h"
 #include "tabcommon/PanelColours.h"
 #include "tabcommon/ShowPageAction.h"
 #include "tabcommon/TabSwitchKeys.h"
+#include <patcheditor/CVelmoraTabWidget.h>
+#include <patcheditor/IComponentHost.h>
+#include <patcheditor/ObjectNames.h>
 
 namespace NSTabCommon {
 
@@ -30,8 +30,8 @@ const QSize smallestInitialSize(711, 601);
 const QRect pageStackArea(19, 42, 710, 530);
 constexpr int tabWidth = 116;
 
-// The placeholder prefix followed by the page number in decimal. Formatted by hand: QString::arg parses its
-// pattern and formats the number into a temporary string for each page.
+// The placeholder prefix followed by the page number in decimal. Formatted by hand: QString::arg
+// parses its pattern and formats the number into a temporary string for each page.
 QString placeholderName(int page)
 {
     constexpr std::size_t prefixLength = sizeof pagePlaceholderPrefix - 1;

@@ -9,8 +9,8 @@
 #include <QSize>
 #include <QWidget>
 
-#include <patcheditor/ComBase.h>
 #include "tabcommon/tabDialogInfo.h"
+#include <patcheditor/ComBase.h>
 
 class CVelmoraTabWidget;
 class IComponentHost;

@@ -6,9 +6,9 @@
 
 #include <QCoreApplication>
 
+#include "tabcommon/CTabDialog.h"
 #include <patcheditor/CAppServer.h>
 #include <patcheditor/TMarshallEvent.h>
-#include "tabcommon/CTabDialog.h"
 
 namespace NSTabCommon {
 
@@ -82,8 +82,8 @@ void postShowPageRequest(CTabDialog* dialog, int page)
     if (action && action->thread() != dialog->thread())
         action->moveToThread(dialog->thread());
 
-    std::unique_ptr<TMarshallEvent> event(
-        new (std::nothrow) TMarshallEvent(action.get(), showPageCallback, page));
+    std::unique_ptr<TMarshallEvent> event(new (std::nothrow)
+                                              TMarshallEvent(action.get(), showPageCallback, page));
     if (!event)
         return;
     action.release();

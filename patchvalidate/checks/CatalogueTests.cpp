@@ -13,8 +13,8 @@
 #include "TestGroups.h"
 #include "ValidationTest.h"
 #include <patcheditor/EditorDescriptor.h>
-#include <patcheditor/IGenericEditorPluginInterface.h>
 #include <patcheditor/EditorKinds.h>
+#include <patcheditor/IGenericEditorPluginInterface.h>
 
 namespace {
 

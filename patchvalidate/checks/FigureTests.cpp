@@ -11,8 +11,8 @@
 #include "LoopTurns.h"
 #include "TestGroups.h"
 #include "ValidationTest.h"
-#include <patcheditor/IGenericEditorPluginInterface.h>
 #include <patcheditor/EditorKinds.h>
+#include <patcheditor/IGenericEditorPluginInterface.h>
 
 namespace {
 

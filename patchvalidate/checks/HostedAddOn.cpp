@@ -6,9 +6,9 @@
 #include "ModuleUnderTest.h"
 #include "ValidationTest.h"
 #include <patcheditor/EditorDescriptor.h>
-#include <patcheditor/IGenericEditorPluginInterface.h>
-#include <patcheditor/IEditorExtensions.h>
 #include <patcheditor/EditorKinds.h>
+#include <patcheditor/IEditorExtensions.h>
+#include <patcheditor/IGenericEditorPluginInterface.h>
 
 HostedAddOn::HostedAddOn(TestContext& context) : addOn(context.module.factory()())
 {

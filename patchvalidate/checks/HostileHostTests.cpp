@@ -8,8 +8,8 @@
 #include "TestGroups.h"
 #include "ValidationTest.h"
 #include "ValidatorHostFrame.h"
-#include <patcheditor/IGenericEditorPluginInterface.h>
 #include <patcheditor/IEditorExtensions.h>
+#include <patcheditor/IGenericEditorPluginInterface.h>
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "TestGroups.h"
 #include "ValidationTest.h"
 #include "ValidatorDispatcher.h"
-#include <patcheditor/IGenericEditorPluginInterface.h>
 #include <patcheditor/EditorKinds.h>
+#include <patcheditor/IGenericEditorPluginInterface.h>
 
 namespace {
 

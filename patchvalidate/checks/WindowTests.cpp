@@ -13,10 +13,10 @@
 #include "TestGroups.h"
 #include "ValidationTest.h"
 #include "ValidatorHostFrame.h"
-#include <patcheditor/IGenericEditorPluginInterface.h>
 #include <patcheditor/CVelmoraTabWidget.h>
-#include <patcheditor/IEditorExtensions.h>
 #include <patcheditor/EditorKinds.h>
+#include <patcheditor/IEditorExtensions.h>
+#include <patcheditor/IGenericEditorPluginInterface.h>
 
 namespace {
 

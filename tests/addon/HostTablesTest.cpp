@@ -22,8 +22,8 @@
 #include "LoadedModule.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 #include <patcheditor/IComponentHost.h>
-#include <patcheditor/IHostFrame.h>
 #include <patcheditor/IEditorExtensions.h>
+#include <patcheditor/IHostFrame.h>
 
 namespace {
 

@@ -115,10 +115,8 @@ TEST(TabWidgetTitles, OneTabPerTitleAndTheStringComesBackAsSet)
         int tabs;
         int current;
     } cases[] = {
-        {QString(), 0, -1},
-        {QStringLiteral("INPUT PATCH"), 1, 0},
-        {threeTitles, 3, 0},
-        {QStringLiteral("A;;B"), 3, 0},
+        {QString(), 0, -1},           {QStringLiteral("INPUT PATCH"), 1, 0},
+        {threeTitles, 3, 0},          {QStringLiteral("A;;B"), 3, 0},
         {QStringLiteral("A;"), 2, 0},
     };
     for (const auto& c : cases) {

@@ -14,8 +14,8 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "DemoPatchData.h"
 #include "AddOnSession.h"
+#include "DemoPatchData.h"
 #include "LoadedModule.h"
 #include "MainWindow.h"
 #include "PageWidgets.h"

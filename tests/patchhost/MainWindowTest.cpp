@@ -7,9 +7,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "AddOnSession.h"
 #include "EditorWindows.h"
 #include "EventLoop.h"
-#include "AddOnSession.h"
 #include "LoadedModule.h"
 #include "MainWindow.h"
 

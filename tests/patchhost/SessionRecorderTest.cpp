@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "AddOnSession.h"
 #include "EditorWindows.h"
 #include "EventLoop.h"
-#include "AddOnSession.h"
 #include "LoadedModule.h"
 #include "MainWindow.h"
 #include "SessionRecorder.h"

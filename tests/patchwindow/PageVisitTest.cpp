@@ -2,9 +2,9 @@
 #include <string>
 
 #include "PatchWindowFixture.h"
-#include <patcheditor/CVelmoraTabWidget.h>
 #include "tabcommon/PageStack.h"
 #include "tabcommon/PanelColours.h"
+#include <patcheditor/CVelmoraTabWidget.h>
 
 namespace {
 

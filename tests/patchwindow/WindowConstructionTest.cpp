@@ -1,9 +1,9 @@
 #include <QStackedWidget>
 
 #include "PatchWindowFixture.h"
-#include <patcheditor/CVelmoraTabWidget.h>
 #include "tabcommon/PageStack.h"
 #include "tabcommon/PanelColours.h"
+#include <patcheditor/CVelmoraTabWidget.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <QString>
 
 #include "PatchWindowFixture.h"
+#include "tabcommon/PageStack.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 #include <patcheditor/EditorKinds.h>
-#include "tabcommon/PageStack.h"
 
 namespace {
 

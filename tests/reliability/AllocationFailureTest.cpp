@@ -21,10 +21,10 @@
 #include "EditorWindowParts.h"
 #include "EventLoop.h"
 #include "RecordingComponentHost.h"
+#include "patchwindow/PatchIEditorExtensions.h"
+#include <patcheditor/CVelmoraTabWidget.h>
 #include <patcheditor/EditorDescriptor.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
-#include <patcheditor/CVelmoraTabWidget.h>
-#include "patchwindow/PatchIEditorExtensions.h"
 
 namespace {
 

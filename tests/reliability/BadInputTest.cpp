@@ -14,11 +14,11 @@
 
 #include "EventLoop.h"
 #include "ModuleSession.h"
-#include <patcheditor/EditorDescriptor.h>
 #include <patcheditor/CAppServer.h>
 #include <patcheditor/CVelmoraTabWidget.h>
-#include <patcheditor/TMarshallEvent.h>
+#include <patcheditor/EditorDescriptor.h>
 #include <patcheditor/IEditorExtensions.h>
+#include <patcheditor/TMarshallEvent.h>
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "DispatcherProbe.h"
 #include "EventLoop.h"
 #include "RecordingComponentHost.h"
-#include <patcheditor/CVelmoraTabWidget.h>
 #include "tabcommon/CTabDialog.h"
 #include "tabcommon/PageStack.h"
+#include <patcheditor/CVelmoraTabWidget.h>
 
 // The class identifier and title of test page n: distinct for every n.
 inline Guid testPageClass(int n)

@@ -9,8 +9,7 @@
 // its ReleaseEditorDescriptor. Hosts have no use for it.
 
 namespace editor_descriptor_ownership {
-template <typename T>
-void freeField(T*& field)
+template <typename T> void freeField(T*& field)
 {
     T* object = field;
     field = nullptr;

@@ -15,11 +15,22 @@ public:
     constexpr Guid(std::uint32_t d1, std::uint16_t d2, std::uint16_t d3, std::uint8_t b0,
                    std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, std::uint8_t b4,
                    std::uint8_t b5, std::uint8_t b6, std::uint8_t b7)
-        : bytes_{static_cast<std::uint8_t>(d1), static_cast<std::uint8_t>(d1 >> 8),
-                 static_cast<std::uint8_t>(d1 >> 16), static_cast<std::uint8_t>(d1 >> 24),
-                 static_cast<std::uint8_t>(d2), static_cast<std::uint8_t>(d2 >> 8),
-                 static_cast<std::uint8_t>(d3), static_cast<std::uint8_t>(d3 >> 8),
-                 b0, b1, b2, b3, b4, b5, b6, b7}
+        : bytes_{static_cast<std::uint8_t>(d1),
+                 static_cast<std::uint8_t>(d1 >> 8),
+                 static_cast<std::uint8_t>(d1 >> 16),
+                 static_cast<std::uint8_t>(d1 >> 24),
+                 static_cast<std::uint8_t>(d2),
+                 static_cast<std::uint8_t>(d2 >> 8),
+                 static_cast<std::uint8_t>(d3),
+                 static_cast<std::uint8_t>(d3 >> 8),
+                 b0,
+                 b1,
+                 b2,
+                 b3,
+                 b4,
+                 b5,
+                 b6,
+                 b7}
     {
     }
 
@@ -38,9 +49,9 @@ public:
         const std::uint8_t* b = bytes_;
         char text[39];
         std::snprintf(text, sizeof text,
-                      "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", b[3],
-                      b[2], b[1], b[0], b[5], b[4], b[7], b[6], b[8], b[9], b[10], b[11], b[12],
-                      b[13], b[14], b[15]);
+                      "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                      b[3], b[2], b[1], b[0], b[5], b[4], b[7], b[6], b[8], b[9], b[10], b[11],
+                      b[12], b[13], b[14], b[15]);
         return text;
     }
 

@@ -39,8 +39,8 @@ struct EditorDescriptor;
 // objects is contained inside the module.
 
 // {6E5CB24E-A0BB-400D-9B75-042334A0C76A}
-constexpr Guid IID_IGenericEditorPluginInterface(0x6E5CB24E, 0xA0BB, 0x400D, 0x9B, 0x75, 0x04,
-                                                 0x23, 0x34, 0xA0, 0xC7, 0x6A);
+constexpr Guid IID_IGenericEditorPluginInterface(0x6E5CB24E, 0xA0BB, 0x400D, 0x9B, 0x75, 0x04, 0x23,
+                                                 0x34, 0xA0, 0xC7, 0x6A);
 
 // The setup operations that every editor add-on answers, after IUnknown's three. The add-on's
 // QueryInterface answers IID_IUnknown and IID_IGenericEditorPluginInterface with the object itself
