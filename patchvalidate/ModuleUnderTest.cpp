@@ -50,12 +50,7 @@ void countCodeOfNewObjects(const std::vector<LoadedObject>& before, std::vector<
             if (old)
                 return 0;
             s.names->push_back(info->dlpi_name ? info->dlpi_name : "");
-            for (int i = 0; i < info->dlpi_phnum; ++i) {
-                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
-                if (segment.p_type == PT_LOAD && (segment.p_flags & PF_X))
-                    ModuleAllocations::addCode(info->dlpi_addr + segment.p_vaddr,
-                                               info->dlpi_addr + segment.p_vaddr + segment.p_memsz);
-            }
+            ModuleAllocations::addCodeOf(*info);
             return 0;
         },
         &scan);

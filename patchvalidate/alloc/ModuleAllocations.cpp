@@ -1,13 +1,16 @@
 #include "ModuleAllocations.h"
 
-#include <atomic>
-#include <cstdlib>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstddef>
 #include <new>
-#include <thread>
 
 // The replacements must be what the module binds to, so they stay visible from the executable
 // even under the project's hidden-by-default visibility.
 #define REPLACEMENT __attribute__((visibility("default")))
+
+using ModuleAllocations::Forms;
 
 namespace {
 
@@ -20,11 +23,26 @@ constexpr int maxRanges = 64;
 CodeRange ranges[maxRanges];
 int rangeCount = 0;
 
-std::atomic<bool> armed{false};
-std::thread::id armedThread;
-int counted = 0;
-int failAt = 0;
-bool injected = false;
+// Each thread has its own, which only it reads and writes: other threads' allocations never
+// count, and operator new needs no lock. Constant-initialised, so reading it never allocates.
+struct Arming {
+    bool armed = false;
+    Forms forms = Forms::Both;
+    int counted = 0;
+    int failAt = 0;
+    bool injected = false;
+};
+thread_local Arming arming;
+
+void addCode(std::uintptr_t begin, std::uintptr_t end)
+{
+    for (int i = 0; i < rangeCount; ++i) {
+        if (ranges[i].begin == begin && ranges[i].end == end)
+            return;
+    }
+    if (rangeCount < maxRanges)
+        ranges[rangeCount++] = {begin, end};
+}
 
 bool fromModule(const void* caller)
 {
@@ -36,104 +54,96 @@ bool fromModule(const void* caller)
     return false;
 }
 
-bool failHere(const void* caller)
+bool failHere(Forms form, const void* caller)
 {
-    if (!armed.load(std::memory_order_relaxed) || std::this_thread::get_id() != armedThread ||
+    if (!arming.armed || !(static_cast<int>(arming.forms) & static_cast<int>(form)) ||
         !fromModule(caller))
         return false;
-    if (++counted != failAt)
+    if (++arming.counted != arming.failAt)
         return false;
-    injected = true;
+    arming.injected = true;
     return true;
 }
 
-// The caller's address is taken by each operator itself: one call deeper it would be this file's.
-void* allocateFor(const void* caller, std::size_t size) noexcept
+// The operator replaced: the next definition of `symbol` in the search order after this program.
+template <typename Operator> Operator replaced(const char* symbol)
 {
-    return failHere(caller) ? nullptr : std::malloc(size ? size : 1);
+    return reinterpret_cast<Operator>(dlsym(RTLD_NEXT, symbol));
 }
 
-void* allocateOrThrow(const void* caller, std::size_t size)
-{
-    void* block = allocateFor(caller, size);
-    if (!block)
-        throw std::bad_alloc();
-    return block;
-}
+using Throwing = void* (*)(std::size_t);
+using Nothrow = void* (*)(std::size_t, const std::nothrow_t&) noexcept;
 
 } // namespace
 
 namespace ModuleAllocations {
 
-void addCode(std::uintptr_t begin, std::uintptr_t end)
+void addCodeOf(const dl_phdr_info& object)
 {
-    if (rangeCount < maxRanges)
-        ranges[rangeCount++] = {begin, end};
+    for (int i = 0; i < object.dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = object.dlpi_phdr[i];
+        if (segment.p_type == PT_LOAD && (segment.p_flags & PF_X))
+            addCode(object.dlpi_addr + segment.p_vaddr,
+                    object.dlpi_addr + segment.p_vaddr + segment.p_memsz);
+    }
 }
 
-void arm(int allocation)
+bool addCodeOfObjectHolding(const void* address)
 {
-    armedThread = std::this_thread::get_id();
-    counted = 0;
-    failAt = allocation;
-    injected = false;
-    armed.store(true);
+    auto wanted = reinterpret_cast<ElfW(Addr)>(address);
+    const auto holds = [](dl_phdr_info* info, std::size_t, void* data) {
+        const ElfW(Addr) at = *static_cast<const ElfW(Addr)*>(data);
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+            const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+            const ElfW(Addr) begin = info->dlpi_addr + segment.p_vaddr;
+            if (segment.p_type == PT_LOAD && at >= begin && at < begin + segment.p_memsz) {
+                addCodeOf(*info);
+                return 1;
+            }
+        }
+        return 0;
+    };
+    return dl_iterate_phdr(holds, &wanted) != 0;
+}
+
+void arm(int allocation, Forms forms)
+{
+    arming = Arming{true, forms, 0, allocation, false};
 }
 
 Run disarm()
 {
-    armed.store(false);
-    return Run{counted, injected};
+    arming.armed = false;
+    return Run{arming.counted, arming.injected};
 }
 
 } // namespace ModuleAllocations
 
+// The caller's address is taken by each operator itself: one call deeper it would be this file's.
 REPLACEMENT void* operator new(std::size_t size)
 {
-    return allocateOrThrow(__builtin_return_address(0), size);
+    static const auto next = replaced<Throwing>("_Znwm");
+    if (failHere(Forms::Throwing, __builtin_return_address(0)))
+        throw std::bad_alloc();
+    return next(size);
 }
 
 REPLACEMENT void* operator new[](std::size_t size)
 {
-    return allocateOrThrow(__builtin_return_address(0), size);
+    static const auto next = replaced<Throwing>("_Znam");
+    if (failHere(Forms::Throwing, __builtin_return_address(0)))
+        throw std::bad_alloc();
+    return next(size);
 }
 
-REPLACEMENT void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+REPLACEMENT void* operator new(std::size_t size, const std::nothrow_t& nothrow) noexcept
 {
-    return allocateFor(__builtin_return_address(0), size);
+    static const auto next = replaced<Nothrow>("_ZnwmRKSt9nothrow_t");
+    return failHere(Forms::Nothrow, __builtin_return_address(0)) ? nullptr : next(size, nothrow);
 }
 
-REPLACEMENT void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+REPLACEMENT void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept
 {
-    return allocateFor(__builtin_return_address(0), size);
-}
-
-REPLACEMENT void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-
-REPLACEMENT void operator delete[](void* block) noexcept
-{
-    std::free(block);
-}
-
-REPLACEMENT void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-
-REPLACEMENT void operator delete[](void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-
-REPLACEMENT void operator delete(void* block, const std::nothrow_t&) noexcept
-{
-    std::free(block);
-}
-
-REPLACEMENT void operator delete[](void* block, const std::nothrow_t&) noexcept
-{
-    std::free(block);
+    static const auto next = replaced<Nothrow>("_ZnamRKSt9nothrow_t");
+    return failHere(Forms::Nothrow, __builtin_return_address(0)) ? nullptr : next(size, nothrow);
 }

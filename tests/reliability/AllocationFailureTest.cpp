@@ -30,6 +30,13 @@ namespace {
 
 class AllocationFailure : public ::testing::Test {
 protected:
+    // The module's code is linked into this program: the program's own allocations are counted.
+    void SetUp() override
+    {
+        ASSERT_TRUE(ModuleAllocations::addCodeOfObjectHolding(
+            reinterpret_cast<const void*>(&ardo5_factory)));
+    }
+
     void TearDown() override
     {
         settleEvents();

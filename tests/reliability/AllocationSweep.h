@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FailingAllocator.h"
+#include "ModuleAllocations.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define PATCHEDITOR_HAVE_LSAN 1
@@ -28,20 +28,20 @@ inline void expectNothingLeaked()
 #endif
 }
 
-// Runs `operation` on what `prepare` made, with its 1st, 2nd, 3rd ... counted allocation of `kind`
+// Runs `operation` on what `prepare` made, with its 1st, 2nd, 3rd ... counted allocation of `forms`
 // failing, one per run (`prepare` runs first, without failures), and hands each result to `check`
 // with the number of the allocation that failed (0 when none did). Stops after the first run in
 // which no failure was left to inject; returns how many were injected.
 template <typename Prepare, typename Operation, typename Check>
 int failEachAllocationInTurn(const char* what, Prepare prepare, Operation operation, Check check,
-                             FailingAllocator::Kind kind)
+                             ModuleAllocations::Forms forms)
 {
     for (int n = 1;; ++n) {
         SCOPED_TRACE(testing::Message() << what << ", allocation " << n << " failing");
         auto subject = prepare();
-        FailingAllocator::arm(n, kind);
+        ModuleAllocations::arm(n, forms);
         auto result = operation(subject);
-        const FailingAllocator::Run run = FailingAllocator::disarm();
+        const ModuleAllocations::Run run = ModuleAllocations::disarm();
         check(result, run.injected ? n : 0);
         expectNothingLeaked();
         if (!run.injected) {
@@ -54,8 +54,8 @@ int failEachAllocationInTurn(const char* what, Prepare prepare, Operation operat
 // The same for an operation that needs nothing prepared.
 template <typename Operation, typename Check>
 int failEachAllocationInTurn(const char* what, Operation operation, Check check,
-                             FailingAllocator::Kind kind = FailingAllocator::Kind::Nothrow)
+                             ModuleAllocations::Forms forms = ModuleAllocations::Forms::Nothrow)
 {
     return failEachAllocationInTurn(
-        what, [] { return 0; }, [&](int) { return operation(); }, check, kind);
+        what, [] { return 0; }, [&](int) { return operation(); }, check, forms);
 }

@@ -14,15 +14,15 @@
 
 namespace {
 
-using FailingAllocator::Kind;
+using ModuleAllocations::Forms;
 
 class ThrowingAllocation : public ModuleSession {
 protected:
     void SetUp() override
     {
         ModuleSession::SetUp();
-        FailingAllocator::countCallersIn(
-            reinterpret_cast<const void*>(LoadedModule::instance().factory()));
+        ASSERT_TRUE(ModuleAllocations::addCodeOfObjectHolding(
+            reinterpret_cast<const void*>(LoadedModule::instance().factory())));
     }
 
     // After a run: the window shows the current tab's page, no page holds two contents, and the
@@ -64,7 +64,7 @@ TEST_F(ThrowingAllocation, AWindowIsMadeWholeOrNotAtAll)
             settleEvents();
             EXPECT_TRUE(guard.isNull());
         },
-        Kind::Throwing);
+        Forms::Throwing);
     EXPECT_GE(injected, 1);
     RecordProperty("failures_injected", injected);
 }
@@ -97,7 +97,7 @@ TEST_F(ThrowingAllocation, AFirstVisitFillsThePageOnceOrLeavesItEmpty)
                 EXPECT_EQ(host.liveWidgets(), 0);
                 EXPECT_EQ(dispatcher.liveTargets(), 0);
             },
-            Kind::Throwing);
+            Forms::Throwing);
     }
     EXPECT_GE(injected, 2);
     RecordProperty("failures_injected", injected);
