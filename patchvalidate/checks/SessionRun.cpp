@@ -44,5 +44,5 @@ void noteClicksNotApplicable(TestContext& context, int clicks)
 {
     if (clicks > 0)
         context.notApplicable(std::to_string(clicks) + (clicks == 1 ? " click" : " clicks") +
-                              " of the sessions: the window has no host tab bar");
+                              " in the sessions, as the window has no host tab bar");
 }

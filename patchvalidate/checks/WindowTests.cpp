@@ -106,7 +106,7 @@ void privateDataFollowsClicks(TestContext& context)
                   "GetPrivateData did not answer S_OK");
     }
     if (!tabBar)
-        context.notApplicable("the clicks: the window has no host tab bar; each page was reached "
+        context.notApplicable("clicks, as the window has no host tab bar; each page was reached "
                               "through ShowEditorPage instead");
     QWidget* restored = addOn.open(1);
     check(addOn.extensions(restored)->SetPrivateData(&saved) == S_OK,
@@ -209,8 +209,8 @@ void windowTests(std::vector<ValidationTest>& tests)
                      "GetEditorExtensions answers for windows, refuses foreign and null widgets",
                      extensionsAnswerForWindowsAlone});
     tests.push_back({"windows.private_data_click", "windows", 2, true,
-                     "private data follows the page shown (by real clicks on a host tab bar) and "
-                     "restores it",
+                     "private data follows the page shown, by real clicks on a host tab bar, "
+                     "and restores it",
                      privateDataFollowsClicks});
     tests.push_back({"windows.host_frame", "windows", 2, true,
                      "the host frame is told once per new frame", frameToldOncePerNewFrame});
