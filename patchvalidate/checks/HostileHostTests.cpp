@@ -64,7 +64,7 @@ void sessionsWithHost(TestContext& context, std::initializer_list<ContentBehavio
     noteClicksNotApplicable(context, clicksNotApplicable);
 }
 
-// After the host failed to give a page its content, the next visit asks again.
+// After the host failed to give a page its content, the next visit asks again, for the same class.
 void nextVisitAsksAgain(TestContext& context, ContentBehaviour failing)
 {
     HostedAddOn addOn(context);
@@ -74,10 +74,15 @@ void nextVisitAsksAgain(TestContext& context, ContentBehaviour failing)
     turnLoop(2);
     addOn.host.behaviour = ContentBehaviour::Create;
     check(addOn.host.liveContents(window) == 0, "the failing host still left content");
+    check(addOn.host.createCalls() == 1, "the page's content was asked for " +
+                                             std::to_string(addOn.host.createCalls()) +
+                                             " times on its first visit");
     addOn->ShowEditorPage(window, kind);
     turnLoop(2);
     check(addOn.host.liveContents(window) == 1,
           "the page was not asked for again on its next visit after the host failed");
+    check(addOn.host.classesAskedFor().back() == addOn.host.classesAskedFor().front(),
+          "the page asked for another class on its next visit than on the visit that failed");
     addOn.checkContents(window, {addOn.pageOf(kind)});
 }
 

@@ -55,7 +55,7 @@ HRESULT ValidatorComponentHost::EmbedComponent(QWidget* widget, QWidget* page,
 HRESULT ValidatorComponentHost::CreateComponent(const Guid* classId, int, QWidget** widget, void*,
                                                 void*)
 {
-    ++createCalls_;
+    classesAskedFor_.push_back(classId ? *classId : Guid());
     if (!onGuiThread()) {
         noteBreach("CreateComponent was called off the GUI thread");
         return E_FAIL;

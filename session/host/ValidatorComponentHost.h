@@ -34,7 +34,9 @@ public:
                             void* reserved2) override;
 
     const std::vector<Content>& contents() const { return contents_; }
-    int createCalls() const { return createCalls_; }
+    int createCalls() const { return int(classesAskedFor_.size()); }
+    // The class of every CreateComponent call, in order (a null class as the null identifier).
+    const std::vector<Guid>& classesAskedFor() const { return classesAskedFor_; }
     // Contents made and still alive.
     int liveContents() const;
     // Live contents inside `window`.
@@ -57,6 +59,6 @@ private:
     Content* made(const QWidget* widget);
 
     std::vector<Content> contents_;
-    int createCalls_ = 0;
+    std::vector<Guid> classesAskedFor_;
     std::string breach_;
 };
