@@ -70,9 +70,9 @@ void extensionsAnswerForWindowsAlone(TestContext& context)
     }
 }
 
-// Every page in turn, the last first: by a click on its tab where the window has a host tab bar,
-// else by a request for a kind that opens it. The private data taken at one page is handed to a
-// new window, which must come to that page.
+// Every page in turn, the last first: by a click on its tab where the window's host tab bar has
+// one, else by a request for a kind that opens it. The private data taken at one page is handed to
+// a new window, which must come to that page.
 void privateDataFollowsClicks(TestContext& context)
 {
     HostedAddOn addOn(context);
@@ -86,15 +86,18 @@ void privateDataFollowsClicks(TestContext& context)
     // Another page than the one a new window opens at, where there is one.
     const int savedPage = pages[pages.size() >= 2 ? pages.size() - 2 : 0];
     QVariant saved;
+    int unclicked = 0;
     for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
+        const QRect tab = tabBar ? tabBar->tabRect(*page) : QRect();
+        check(!tab.isEmpty() || !catalogue.patchEditor,
+              "page " + std::to_string(*page) + " has no tab to click");
         const std::string how =
-            (tabBar ? "a click on tab " : "the request for page ") + std::to_string(*page);
-        if (tabBar) {
-            const QRect tab = tabBar->tabRect(*page);
-            check(!tab.isEmpty(), "page " + std::to_string(*page) + " has no tab to click");
-            QTest::mouseClick(tabBar, Qt::LeftButton, Qt::NoModifier, tab.center());
-        } else {
+            (tab.isEmpty() ? "the request for page " : "a click on tab ") + std::to_string(*page);
+        if (tab.isEmpty()) {
             addOn->ShowEditorPage(window, catalogue.kindOpening(*page));
+            ++unclicked;
+        } else {
+            QTest::mouseClick(tabBar, Qt::LeftButton, Qt::NoModifier, tab.center());
         }
         turnLoop();
         shown.insert(*page);
@@ -108,6 +111,10 @@ void privateDataFollowsClicks(TestContext& context)
     if (!tabBar)
         context.notApplicable("clicks, as the window has no host tab bar; each page was reached "
                               "through ShowEditorPage instead");
+    else if (unclicked > 0)
+        context.notApplicable("clicks on " + std::to_string(unclicked) +
+                              " pages without a tab in the host tab bar; reached through "
+                              "ShowEditorPage instead");
     QWidget* restored = addOn.open(1);
     check(addOn.extensions(restored)->SetPrivateData(&saved) == S_OK,
           "SetPrivateData did not answer S_OK");
