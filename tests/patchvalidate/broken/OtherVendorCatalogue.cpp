@@ -26,9 +26,8 @@ EditorDescriptor* withOtherClass(IGenericEditorPluginInterface* self, std::int32
 
 extern "C" __attribute__((visibility("default"))) IGenericEditorPluginInterface* ardo5_factory()
 {
-    return patchedAddOn(
-        {{slot::CreateEditorDescriptor,
-          reinterpret_cast<void*>(withOtherClass<slot::CreateEditorDescriptor>)},
-         {slot::CreateEditorDescriptor2,
-          reinterpret_cast<void*>(withOtherClass<slot::CreateEditorDescriptor2>)}});
+    return patchedAddOn({{slot::CreateEditorDescriptor,
+                          reinterpret_cast<void*>(withOtherClass<slot::CreateEditorDescriptor>)},
+                         {slot::CreateEditorDescriptor2,
+                          reinterpret_cast<void*>(withOtherClass<slot::CreateEditorDescriptor2>)}});
 }
