@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 #include <regex>
+#include <sstream>
 
 #include "ChildProcess.h"
 #include "ModuleUnderTest.h"
@@ -94,12 +95,12 @@ void printProgress(std::size_t index, std::size_t total, const TestResult& resul
                                                     : "TIMED OUT")
                     : result.result.c_str(),
                 result.seconds);
-    if (!result.message.empty() &&
-        (bad || result.result == "skipped" || result.group == std::string("figures"))) {
-        std::string text = result.message;
-        for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 9)
-            text.replace(at, 1, "\n        ");
-        std::printf("        %s\n", text.c_str());
+    // A passing test's note is shown only for figures and for the parts that did not apply.
+    const bool whole = bad || result.result == "skipped" || result.group == std::string("figures");
+    std::istringstream lines(result.message);
+    for (std::string line; std::getline(lines, line);) {
+        if (whole || line.rfind(notApplicablePrefix, 0) == 0)
+            std::printf("        %s\n", line.c_str());
     }
     std::fflush(stdout);
 }

@@ -21,6 +21,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Starts each line of a passing test's note that says which part of it does not apply to the
+// module; the progress shows those lines.
+constexpr char notApplicablePrefix[] = "not applicable: ";
+
 inline void check(bool condition, const std::string& what)
 {
     if (!condition)
@@ -40,6 +44,12 @@ struct TestContext {
     void (*at)(const std::string& where);
     // A session file for sessions.replay.
     std::string replayFile;
+
+    // Says in the note that a part of the test does not apply to this module, and why.
+    void notApplicable(const std::string& why)
+    {
+        note += (note.empty() ? "" : "\n") + (notApplicablePrefix + why);
+    }
 
     // A count that grows with the strictness.
     int scaled(int perLevel) const { return perLevel * strictness; }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the SDK as a user outside this tree gets it: installs a build (default build/default,
 # already built) to a temporary prefix, checks that nothing installed points back into the source
-# or build tree, builds examples/module and examples/host against the prefix alone, and loads each
+# or build tree, builds examples/module and examples/host against the prefix alone, validates the
+# example module with the installed patchvalidate through the module's own ctest, and loads each
 # module in each host (the example module in the installed patchhost, both modules in the example
 # host). Also builds the example host with pkg-config's flags. Needs no display. Fails at the
 # first step that goes wrong, saying which.
@@ -93,6 +94,11 @@ example_host="$work/host/examplehost"
 step "the example module exports ardo5_factory alone"
 [ "$(nm -D --defined-only "$example_module" | awk '$2 == "T" {print $3}')" = ardo5_factory ] ||
   fail "libexamplemodule.so exports more than ardo5_factory"
+
+step "the example module passes the installed patchvalidate at strictness 10 (its ctest)"
+run ctest --test-dir "$work/module" -L validate --output-on-failure
+expect "100% tests passed, 0 tests failed out of 1"
+grep -F "examplemodule_validation" "$work/out"
 
 step "the installed patchhost lists the example module's editor"
 show "$prefix/bin/patchhost" --module "$example_module" --list

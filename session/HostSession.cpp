@@ -1,17 +1,17 @@
 #include "HostSession.h"
 
 #include <algorithm>
-#include <set>
+#include <climits>
 
 #include <QApplication>
 #include <QTest>
 #include <QVariant>
 
 #include "LoopTurns.h"
+#include "PageContents.h"
 #include "ValidatorDispatcher.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 #include <patcheditor/EditorDescriptor.h>
-#include <patcheditor/EditorKinds.h>
 #include <patcheditor/IEditorExtensions.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
@@ -30,11 +30,6 @@ void expect(bool condition, const std::string& what)
         throw Breach{what};
 }
 
-bool isPage(int page)
-{
-    return page >= 0 && page < editorKindCount;
-}
-
 } // namespace
 
 HostSession::HostSession(IGenericEditorPluginInterface* addOn, ValidatorDispatcher& dispatcher)
@@ -43,15 +38,8 @@ HostSession::HostSession(IGenericEditorPluginInterface* addOn, ValidatorDispatch
     foreignWidget.setObjectName(QStringLiteral("host's own widget"));
     try {
         expect(addOn->Initialize(0, &host) == S_OK, "Initialize did not answer S_OK");
-        HRESULT result = untouched;
-        editorCount = addOn->GetEditorCount(&result);
-        expect(result == S_OK && editorCount > 0, "GetEditorCount gave no editors");
-        for (int kind = 1; kind <= editorCount; ++kind) {
-            EditorDescriptor* descriptor = addOn->CreateEditorDescriptor(kind, nullptr);
-            expect(descriptor, "no descriptor for kind " + std::to_string(kind));
-            pageOfKind.push_back(descriptor->pageNumber);
-            addOn->ReleaseEditorDescriptor(descriptor);
-        }
+        const std::string wrong = readCatalogue(addOn, catalogue);
+        expect(wrong.empty(), wrong);
     } catch (const Breach& b) {
         breach = b.what;
     }
@@ -170,7 +158,7 @@ void HostSession::createDescriptor(bool second, std::int32_t kind)
     HRESULT result = untouched;
     EditorDescriptor* descriptor = second ? addOn->CreateEditorDescriptor2(kind, &result)
                                           : addOn->CreateEditorDescriptor(kind, &result);
-    const bool valid = kind >= 1 && kind <= editorCount;
+    const bool valid = kind >= 1 && kind <= catalogue.editorCount;
     expect((descriptor != nullptr) == valid,
            "CreateEditorDescriptor(" + std::to_string(kind) +
                (valid ? ") gave no descriptor" : ") gave a descriptor outside the kinds"));
@@ -178,7 +166,7 @@ void HostSession::createDescriptor(bool second, std::int32_t kind)
            "CreateEditorDescriptor's result code does not match its descriptor");
     if (!descriptor)
         return;
-    expect(descriptor->pageNumber == pageOfKind[std::size_t(kind - 1)],
+    expect(descriptor->pageNumber == catalogue.pageOf(kind),
            "two descriptors of one kind name different pages");
     if (descriptors.size() == maxDescriptors) {
         expect(addOn->ReleaseEditorDescriptor(descriptors.front()) == S_OK,
@@ -203,7 +191,7 @@ void HostSession::releaseDescriptor(std::int32_t which)
 
 void HostSession::open(std::int32_t kind)
 {
-    const bool valid = kind >= 1 && kind <= editorCount;
+    const bool valid = kind >= 1 && kind <= catalogue.editorCount;
     Window* free = std::find_if(std::begin(windows), std::end(windows),
                                 [](const Window& w) { return w.widget.isNull(); });
     if (valid && free == std::end(windows))
@@ -226,7 +214,7 @@ void HostSession::open(std::int32_t kind)
     free->address = widget;
     free->extensions = addOn->GetEditorExtensions(widget, nullptr);
     expect(free->extensions, "GetEditorExtensions gave nothing for a new window");
-    free->pending.push_back(pageOfKind[std::size_t(kind - 1)]);
+    free->pending.push_back(catalogue.pageOf(kind));
     host.watched.push_back(widget);
 }
 
@@ -248,19 +236,21 @@ void HostSession::request(std::int32_t targetNumber, std::int32_t kind)
         return;
     // Kinds 0 and below show page -kind during the call; the others are carried out later.
     if (kind <= 0) {
-        if (kind > -editorKindCount) {
-            if (wellBehavedHost())
+        if (kind > INT_MIN && catalogue.isPage(-kind)) {
+            if (wellBehavedHost()) {
                 expect(privateData(*window) == -kind, "ShowEditorPage(" + std::to_string(kind) +
                                                           ") did not show page " +
                                                           std::to_string(-kind) + " at once");
+                window->shown.insert(-kind);
+            }
             window->page = wellBehavedHost() ? -kind : -1;
         }
         return;
     }
     expect(privateData(*window) == before && host.createCalls() == asked,
            "ShowEditorPage(" + std::to_string(kind) + ") acted during the call");
-    if (kind <= editorCount)
-        window->pending.push_back(pageOfKind[std::size_t(kind - 1)]);
+    if (kind <= catalogue.editorCount)
+        window->pending.push_back(catalogue.pageOf(kind));
 }
 
 void HostSession::click(std::int32_t slotNumber, int tab)
@@ -268,12 +258,18 @@ void HostSession::click(std::int32_t slotNumber, int tab)
     Window* window = slot(slotNumber);
     if (!window)
         return;
-    auto* tabBar = window->widget->findChild<CVelmoraTabWidget*>();
-    expect(tabBar, "the window has no host tab bar to click");
-    const QRect area = tabBar->tabRect(tab);
+    CVelmoraTabWidget* tabBar = catalogue.tabBar(window->widget);
+    // The patch editor's window has one; another module's window may have none, or tabs that no
+    // kind opens, and there is then nothing of the contract to click.
+    expect(tabBar || !catalogue.patchEditor, "the window has no host tab bar to click");
+    const QRect area = tabBar ? tabBar->tabRect(tab) : QRect();
+    if (!tabBar || (!area.isEmpty() && !catalogue.isPage(tab))) {
+        ++clicksNotApplicable_;
+        return;
+    }
     // The tab after the last does not exist: the click lands beside the last tab.
     const QPoint at = area.isEmpty()
-                          ? tabBar->tabRect(editorKindCount - 1).center() + QPoint(200, 0)
+                          ? tabBar->tabRect(tabBar->tabCount() - 1).center() + QPoint(200, 0)
                           : area.center();
     const int before = privateData(*window);
     QTest::mouseClick(tabBar, Qt::LeftButton, Qt::NoModifier, at);
@@ -300,7 +296,7 @@ void HostSession::setPrivate(std::int32_t slotNumber, std::int32_t value)
     if (!window->widget)
         return;
     const int now = privateData(*window);
-    if (!isPage(value)) {
+    if (!catalogue.isPage(value)) {
         expect(now == before, "SetPrivateData with no such page changed the page");
         return;
     }
@@ -358,8 +354,10 @@ void HostSession::turn(int rounds)
     afterHostCalls();
     for (Window& window : windows) {
         for (int page : window.pending) {
-            if (isPage(page))
+            if (catalogue.isPage(page)) {
                 window.page = page;
+                window.shown.insert(page);
+            }
         }
         window.pending.clear();
     }
@@ -444,7 +442,7 @@ void HostSession::checkWindow(Window& window)
            "GetEditorExtensions gives another interface for the same window");
     const int page = privateData(window);
     // Until a page has been shown, a window may have no current tab.
-    expect(isPage(page) || (page == -1 && window.page < 0),
+    expect(catalogue.isPage(page) || (page == -1 && window.page < 0),
            "the private data names no page: " + std::to_string(page));
     if (!wellBehavedHost()) {
         window.page = -1;
@@ -454,13 +452,12 @@ void HostSession::checkWindow(Window& window)
         expect(page == window.page, "the window shows page " + std::to_string(page) +
                                         " where the requests carried out ask for page " +
                                         std::to_string(window.page));
-        if (window.pending.empty() && !window.servedBadly)
-            expect(host.liveContents(window.widget, editorKinds[window.page].pageClassId) == 1,
-                   "the page shown, " + std::to_string(window.page) + ", has no content");
     }
-    for (const EditorKindInfo& row : editorKinds)
-        expect(host.liveContents(window.widget, row.pageClassId) <= 1,
-               "a page of one window holds more than one content");
+    const std::string wrong =
+        window.page >= 0 && window.pending.empty() && !window.servedBadly
+            ? contentsOfPagesShown(host, window.widget, window.shown, catalogue)
+            : contentsOnePerPage(host, window.widget, catalogue);
+    expect(wrong.empty(), wrong);
 }
 
 void HostSession::checkInvariants()

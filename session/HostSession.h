@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <QPointer>
 #include <QWidget>
 
+#include "ModuleCatalogue.h"
 #include "SessionStep.h"
 #include "ValidatorComponentHost.h"
 #include "ValidatorHostFrame.h"
@@ -37,6 +39,8 @@ public:
 
     // The windows open now, for checks of a module's own insides.
     std::vector<QWidget*> openWindows() const;
+    // Clicks left out because the window has no host tab bar to click: not applicable to it.
+    int clicksNotApplicable() const { return clicksNotApplicable_; }
 
 private:
     struct Window {
@@ -49,6 +53,8 @@ private:
         int page = -1;
         // Pages requested and not yet carried out, in order.
         std::vector<int> pending;
+        // Pages shown so far, each of which has its content once no request is pending.
+        std::set<int> shown;
         // Whether a badly behaved host served the window: then a page may lack its content.
         bool servedBadly = false;
     };
@@ -82,12 +88,11 @@ private:
     ValidatorHostFrame frames[2];
     QWidget foreignWidget;
     int references = 1;
-    int editorCount = 0;
-    // The page of each kind 1..editorCount, from its descriptor.
-    std::vector<int> pageOfKind;
+    ModuleCatalogue catalogue;
     std::vector<EditorDescriptor*> descriptors;
     Window windows[maxWindowSlots];
     // Closed windows, gone by the loop's next turn.
     std::vector<QPointer<QWidget>> closing;
     std::string breach;
+    int clicksNotApplicable_ = 0;
 };

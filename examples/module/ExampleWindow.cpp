@@ -137,7 +137,7 @@ void ExampleWindow::makeContent()
 HRESULT ExampleWindow::GetPrivateData(QVariant* out)
 {
     if (!out)
-        return E_POINTER;
+        return E_FAIL;
     *out = QVariant(onlyPage);
     return S_OK;
 }
@@ -145,10 +145,11 @@ HRESULT ExampleWindow::GetPrivateData(QVariant* out)
 HRESULT ExampleWindow::SetPrivateData(const QVariant* in)
 {
     if (!in)
-        return E_POINTER;
-    if (in->toInt() != onlyPage)
         return E_FAIL;
-    requestPage(onlyPage);
+    // What is not a number counts as 0, the one page; a number with no page changes nothing, and
+    // is no failure: the host may hand back data saved by another version of the window.
+    if (in->toInt() == onlyPage)
+        requestPage(onlyPage);
     return S_OK;
 }
 
@@ -170,7 +171,7 @@ HRESULT ExampleWindow::SetHostFrame(IHostFrame* frame)
 HRESULT ExampleWindow::GetAddOn(void** out)
 {
     if (!out)
-        return E_POINTER;
+        return E_FAIL;
     *out = addOn;
     return S_OK;
 }

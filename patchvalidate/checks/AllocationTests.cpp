@@ -52,7 +52,7 @@ void releaseAddOn(HostedAddOn&, Made& made)
 
 void createDescriptors(TestContext&, HostedAddOn& addOn, Made&)
 {
-    for (int kind = 1; kind <= addOn.editorCount; ++kind) {
+    for (int kind = 1; kind <= addOn.catalogue.editorCount; ++kind) {
         HRESULT result = 0x1234567;
         EditorDescriptor* descriptor = addOn->CreateEditorDescriptor(kind, &result);
         check(result == (descriptor ? S_OK : E_FAIL),
@@ -65,7 +65,7 @@ void createDescriptors(TestContext&, HostedAddOn& addOn, Made&)
 void openWindow(TestContext&, HostedAddOn& addOn, Made& made)
 {
     HRESULT result = 0x1234567;
-    made.window = addOn->CreateEditorWindow(3, &result);
+    made.window = addOn->CreateEditorWindow(addOn.catalogue.kind(3), &result);
     check(result == (made.window ? S_OK : E_FAIL),
           "under allocation failure the result code does not match the window");
     turnLoop();
@@ -80,7 +80,7 @@ void openWindowUnarmed(HostedAddOn& addOn, Made& made)
 
 void requestPage(TestContext&, HostedAddOn& addOn, Made& made)
 {
-    addOn->ShowEditorPage(made.window, 5);
+    addOn->ShowEditorPage(made.window, addOn.catalogue.kind(5));
     turnLoop();
 }
 

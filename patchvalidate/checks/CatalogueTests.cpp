@@ -1,5 +1,6 @@
 // The catalogue: a positive count, a descriptor for each kind 1..count and none outside, each
-// well formed, freed on release, and null out-pointers accepted everywhere.
+// well formed, freed on release, and null out-pointers accepted everywhere. A catalogue that says
+// it is the patch editor's is held to the patch editor's own catalogue as well.
 #include <climits>
 #include <cstring>
 #include <set>
@@ -33,6 +34,9 @@ void everyKindHasADescriptor(TestContext& context)
     HRESULT result = 0x1234567;
     const int count = addOn->GetEditorCount(&result);
     check(count > 0 && result == S_OK, "GetEditorCount is not positive with S_OK");
+    check(!addOn.catalogue.patchEditor || count == editorKindCount,
+          "a patch editor catalogue with " + std::to_string(count) + " kinds where it has " +
+              std::to_string(editorKindCount));
     for (Create create : bothCreates) {
         for (int kind = 1; kind <= count; ++kind) {
             result = 0x1234567;
@@ -49,13 +53,13 @@ void noDescriptorOutsideTheKinds(TestContext& context)
 {
     HostedAddOn addOn(context);
     for (Create create : bothCreates) {
-        for (std::int32_t kind : kindsOutside(addOn.editorCount)) {
+        for (std::int32_t kind : kindsOutside(addOn.catalogue.editorCount)) {
             HRESULT result = 0x1234567;
             EditorDescriptor* descriptor = (addOn.addOn->*create)(kind, &result);
             if (descriptor)
                 addOn->ReleaseEditorDescriptor(descriptor);
             check(!descriptor, "a descriptor for kind " + std::to_string(kind) + ", outside 1.." +
-                                   std::to_string(addOn.editorCount));
+                                   std::to_string(addOn.catalogue.editorCount));
             check(result == E_FAIL, "kind " + std::to_string(kind) + " did not give E_FAIL");
         }
     }
@@ -66,18 +70,18 @@ void noDescriptorOutsideTheKinds(TestContext& context)
 void nullOutPointersAreAccepted(TestContext& context)
 {
     HostedAddOn addOn(context);
-    check(addOn->GetEditorCount(nullptr) == addOn.editorCount,
+    check(addOn->GetEditorCount(nullptr) == addOn.catalogue.editorCount,
           "GetEditorCount(null) gives another count");
     for (Create create : bothCreates) {
-        for (int kind = 1; kind <= addOn.editorCount; ++kind) {
+        for (int kind = 1; kind <= addOn.catalogue.editorCount; ++kind) {
             EditorDescriptor* descriptor = (addOn.addOn->*create)(kind, nullptr);
             check(descriptor, "a null out-pointer lost kind " + std::to_string(kind));
             addOn->ReleaseEditorDescriptor(descriptor);
         }
-        for (std::int32_t kind : kindsOutside(addOn.editorCount))
+        for (std::int32_t kind : kindsOutside(addOn.catalogue.editorCount))
             check(!(addOn.addOn->*create)(kind, nullptr), "a descriptor outside the kinds");
     }
-    for (std::int32_t kind : kindsOutside(addOn.editorCount))
+    for (std::int32_t kind : kindsOutside(addOn.catalogue.editorCount))
         check(!addOn->CreateEditorWindow(kind, nullptr), "a window for no kind");
     check(!addOn->GetEditorExtensions(nullptr, nullptr), "GetEditorExtensions(null) answered");
 }
@@ -86,7 +90,7 @@ void descriptorsAreWellFormed(TestContext& context)
 {
     HostedAddOn addOn(context);
     std::set<int> itemCodes;
-    for (int kind = 1; kind <= addOn.editorCount; ++kind) {
+    for (int kind = 1; kind <= addOn.catalogue.editorCount; ++kind) {
         const std::string which = "kind " + std::to_string(kind) + ": ";
         EditorDescriptor* d = addOn->CreateEditorDescriptor(kind, nullptr);
         EditorDescriptor* twin = addOn->CreateEditorDescriptor2(kind, nullptr);
@@ -101,6 +105,7 @@ void descriptorsAreWellFormed(TestContext& context)
         const int page = d->pageNumber;
         const int page16 = d->pageNumber16;
         const int item = d->itemCode;
+        const bool patchEditorClass = d->classId == PatchEditorClassId;
         const bool shortcutParses =
             !shortcut ||
             (!shortcut->isEmpty() &&
@@ -117,9 +122,15 @@ void descriptorsAreWellFormed(TestContext& context)
                   which + "the menu path '" + menuPath.toStdString() + "' has an empty part");
         check(shortcutParses, which + "the shortcut does not parse back to itself");
         check(tagEnds, which + "the type tag is not NUL-terminated within its 10 bytes");
-        check(page >= 0 && page < editorKindCount && page == page16,
-              which + "page number " + std::to_string(page) + " (16-bit " + std::to_string(page16) +
-                  ") is not one of the window's " + std::to_string(editorKindCount) + " pages");
+        check(page >= 0 && page == page16, which + "page number " + std::to_string(page) +
+                                               " (16-bit " + std::to_string(page16) +
+                                               ") is not a page of the window");
+        if (addOn.catalogue.patchEditor) {
+            check(patchEditorClass, which + "a patch editor descriptor without PatchEditorClassId");
+            check(page == kind - 1, which + "page number " + std::to_string(page) +
+                                        ", where the patch editor's kind opens page " +
+                                        std::to_string(kind - 1));
+        }
         check(itemCodes.insert(item).second,
               which + "item code " + std::to_string(item) + " is not unique");
     }
@@ -128,7 +139,7 @@ void descriptorsAreWellFormed(TestContext& context)
 void createAndReleaseAll(void* data)
 {
     auto* addOn = static_cast<HostedAddOn*>(data);
-    for (int kind = 1; kind <= addOn->editorCount; ++kind) {
+    for (int kind = 1; kind <= addOn->catalogue.editorCount; ++kind) {
         EditorDescriptor* descriptor = (*addOn)->CreateEditorDescriptor2(kind, nullptr);
         check(descriptor, "no descriptor");
         check((*addOn)->ReleaseEditorDescriptor(descriptor) == S_OK,

@@ -11,7 +11,6 @@
 #include "LoopTurns.h"
 #include "TestGroups.h"
 #include "ValidationTest.h"
-#include <patcheditor/EditorKinds.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
 namespace {
@@ -23,12 +22,12 @@ double microseconds(Clock::duration d)
     return std::chrono::duration<double, std::micro>(d).count();
 }
 
-// Qt's own: a tab widget with the same pages, its first page filled.
-QTabWidget* openQtTabs()
+// Qt's own: a tab widget with as many pages as the module's window, its first page filled.
+QTabWidget* openQtTabs(int pages)
 {
     auto* tabs = new QTabWidget;
-    for (const EditorKindInfo& page : editorKinds)
-        tabs->addTab(new QWidget, QString::fromLatin1(page.tabTitle));
+    for (int page = 0; page < pages; ++page)
+        tabs->addTab(new QWidget, QStringLiteral("PAGE %1").arg(page));
     tabs->setCurrentIndex(0);
     turnLoop();
     return tabs;
@@ -45,6 +44,7 @@ std::string figure(const char* what, double module, double qt, const char* unit)
 void windowFigures(TestContext& context)
 {
     HostedAddOn addOn(context);
+    const int pages = int(addOn.catalogue.pages.size());
     const int rounds = context.scaled(4);
     // Open to first page, and the heap each takes while open.
     double moduleTime = 0, qtTime = 0, moduleHeap = 0, qtHeap = 0;
@@ -62,26 +62,26 @@ void windowFigures(TestContext& context)
 
         before = heapInUse();
         start = Clock::now();
-        QTabWidget* tabs = openQtTabs();
+        QTabWidget* tabs = openQtTabs(pages);
         qtTime += microseconds(Clock::now() - start);
         qtHeap += double(heapInUse() - before);
         delete tabs;
     }
     // A page request carried out, beside a queued call of Qt's.
     QWidget* window = addOn->CreateEditorWindow(1, nullptr);
-    QTabWidget* tabs = openQtTabs();
+    QTabWidget* tabs = openQtTabs(pages);
     turnLoop();
     const int requests = context.scaled(40);
     Clock::time_point start = Clock::now();
     for (int i = 0; i < requests; ++i) {
-        addOn->ShowEditorPage(window, i % editorKindCount + 1);
+        addOn->ShowEditorPage(window, i % addOn.catalogue.editorCount + 1);
         turnLoop();
     }
     const double request = microseconds(Clock::now() - start) / requests;
     start = Clock::now();
     for (int i = 0; i < requests; ++i) {
         QMetaObject::invokeMethod(tabs, "setCurrentIndex", Qt::QueuedConnection,
-                                  Q_ARG(int, i % editorKindCount));
+                                  Q_ARG(int, i % pages));
         turnLoop();
     }
     const double queued = microseconds(Clock::now() - start) / requests;

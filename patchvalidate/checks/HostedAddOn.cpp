@@ -4,9 +4,8 @@
 
 #include "LoopTurns.h"
 #include "ModuleUnderTest.h"
+#include "PageContents.h"
 #include "ValidationTest.h"
-#include <patcheditor/EditorDescriptor.h>
-#include <patcheditor/EditorKinds.h>
 #include <patcheditor/IEditorExtensions.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
@@ -14,18 +13,8 @@ HostedAddOn::HostedAddOn(TestContext& context) : addOn(context.module.factory()(
 {
     check(addOn, "ardo5_factory returned null");
     check(addOn->Initialize(0, &host) == S_OK, "Initialize did not answer S_OK");
-    HRESULT result = 0x1234567;
-    editorCount = addOn->GetEditorCount(&result);
-    check(editorCount > 0 && result == S_OK, "GetEditorCount gave no editors, or not S_OK");
-    for (int kind = 1; kind <= editorCount; ++kind) {
-        EditorDescriptor* descriptor = addOn->CreateEditorDescriptor(kind, nullptr);
-        check(descriptor, "no descriptor for kind " + std::to_string(kind));
-        pageOfKind.push_back(descriptor->pageNumber);
-        addOn->ReleaseEditorDescriptor(descriptor);
-        check(pageOfKind.back() >= 0 && pageOfKind.back() < editorKindCount,
-              "kind " + std::to_string(kind) + "'s descriptor names page " +
-                  std::to_string(pageOfKind.back()) + ", outside the window's pages");
-    }
+    const std::string wrong = readCatalogue(addOn, catalogue);
+    check(wrong.empty(), wrong);
 }
 
 HostedAddOn::~HostedAddOn()
@@ -63,7 +52,14 @@ int HostedAddOn::privateData(QWidget* window) const
     return data.toInt();
 }
 
-int HostedAddOn::contents(const QWidget* window, int page) const
+ModuleCatalogue catalogueOf(TestContext& context)
 {
-    return host.liveContents(window, editorKinds[page].pageClassId);
+    return HostedAddOn(context).catalogue;
+}
+
+void HostedAddOn::checkContents(const QWidget* window, const std::set<int>& shown,
+                                const std::string& which) const
+{
+    const std::string wrong = contentsOfPagesShown(host, window, shown, catalogue);
+    check(wrong.empty(), which + wrong);
 }

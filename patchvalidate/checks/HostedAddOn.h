@@ -1,10 +1,13 @@
 #pragma once
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include <QPointer>
 #include <QWidget>
 
+#include "ModuleCatalogue.h"
 #include "ValidatorComponentHost.h"
 
 class IEditorExtensions;
@@ -29,13 +32,17 @@ public:
     // The window's private data, checked to be an integer.
     int privateData(QWidget* window) const;
     // The page that kind's descriptor names.
-    int pageOf(int kind) const { return pageOfKind[std::size_t(kind - 1)]; }
-    // Live contents of `page` inside `window`.
-    int contents(const QWidget* window, int page) const;
+    int pageOf(int kind) const { return catalogue.pageOf(kind); }
+    // Checks that `window`, having shown the pages `shown`, holds one content for each of them
+    // and none besides; a failure's message starts with `which`.
+    void checkContents(const QWidget* window, const std::set<int>& shown,
+                       const std::string& which = {}) const;
 
     IGenericEditorPluginInterface* addOn;
     ValidatorComponentHost host;
-    int editorCount = 0;
-    std::vector<int> pageOfKind;
+    ModuleCatalogue catalogue;
     std::vector<QPointer<QWidget>> windows;
 };
+
+// The catalogue of a new add-on, given back at once: for tests whose sessions make their own.
+ModuleCatalogue catalogueOf(TestContext& context);

@@ -1,7 +1,10 @@
 // Re-entrant and hostile hosts: the component host turns the loop inside its calls, closes the
 // window the call is for, throws or hands back nothing; the host frame does the same when told of
-// a window. Each is a session checked after every line, and then what must follow: a page whose
+// a window. Each is a session checked after every step, and then what must follow: a page whose
 // content never came is asked for again on its next visit.
+#include <initializer_list>
+
+#include "HostBehaviour.h"
 #include "HostedAddOn.h"
 #include "LoopTurns.h"
 #include "SessionRun.h"
@@ -13,87 +16,126 @@
 
 namespace {
 
-// Every page visited several ways, with windows closed while requests are queued.
-const char* const visits = "open 1\n"
-                           "open 4\n"
-                           "request 1 3\n"
-                           "turn\n"
-                           "click 1 4\n"
-                           "private 2 5\n"
-                           "request 2 2\n"
-                           "turn 2\n"
-                           "request 1 0\n"
-                           "request 2 -3\n"
-                           "request 1 6\n"
-                           "close 2\n"
-                           "turn\n"
-                           "open 2\n"
-                           "request 1 1\n"
-                           "delete 1\n"
-                           "turn 2\n";
+// The sessions below are written with the patch editor's six kinds and pages; a module with fewer
+// plays them with its own: kind(n) is kind n where the module has it, page(n) the module's n-th
+// page, counted round from its first.
+struct Numbers {
+    ModuleCatalogue catalogue;
 
-void sessionWithHost(TestContext& context, const char* behaviour)
+    std::int32_t kind(int n) const { return catalogue.kind(n); }
+    std::int32_t page(int n) const
+    {
+        return catalogue.pages[std::size_t(n) % catalogue.pages.size()];
+    }
+};
+
+// Every page visited several ways, with windows closed while requests are queued.
+Session visits(const Numbers& n)
 {
-    runSessionText(context, std::string("host ") + behaviour + "\n" + visits);
+    return {{StepOp::Open, n.kind(1)},
+            {StepOp::Open, n.kind(4)},
+            {StepOp::Request, 1, n.kind(3)},
+            {StepOp::Turn, 1},
+            {StepOp::Click, 1, n.page(4)},
+            {StepOp::Private, 2, n.page(5)},
+            {StepOp::Request, 2, n.kind(2)},
+            {StepOp::Turn, 2},
+            {StepOp::Request, 1, -n.page(0)},
+            {StepOp::Request, 2, -n.page(3)},
+            {StepOp::Request, 1, n.kind(6)},
+            {StepOp::Close, 2},
+            {StepOp::Turn, 1},
+            {StepOp::Open, n.kind(2)},
+            {StepOp::Request, 1, n.kind(1)},
+            {StepOp::Delete, 1},
+            {StepOp::Turn, 2}};
 }
 
-// After the host failed to give a page its content, the next visit asks again.
+// The visits, once with the host behaving each way.
+void sessionsWithHost(TestContext& context, std::initializer_list<ContentBehaviour> behaviours)
+{
+    const Session steps = visits({catalogueOf(context)});
+    int clicksNotApplicable = 0;
+    for (ContentBehaviour behaviour : behaviours) {
+        Session session{{StepOp::Host, std::int32_t(behaviour)}};
+        session.insert(session.end(), steps.begin(), steps.end());
+        clicksNotApplicable += runSession(context, session);
+    }
+    noteClicksNotApplicable(context, clicksNotApplicable);
+}
+
+// After the host failed to give a page its content, the next visit asks again, for the same class.
 void nextVisitAsksAgain(TestContext& context, ContentBehaviour failing)
 {
     HostedAddOn addOn(context);
     addOn.host.behaviour = failing;
-    QWidget* window = addOn.open(2);
+    const int kind = addOn.catalogue.kind(2);
+    QWidget* window = addOn.open(kind);
     turnLoop(2);
     addOn.host.behaviour = ContentBehaviour::Create;
-    const int page = addOn.pageOf(2);
-    check(addOn.contents(window, page) == 0, "the failing host still left content");
-    addOn->ShowEditorPage(window, 2);
+    check(addOn.host.liveContents(window) == 0, "the failing host still left content");
+    check(addOn.host.createCalls() == 1, "the page's content was asked for " +
+                                             std::to_string(addOn.host.createCalls()) +
+                                             " times on its first visit");
+    addOn->ShowEditorPage(window, kind);
     turnLoop(2);
-    check(addOn.contents(window, page) == 1,
+    check(addOn.host.liveContents(window) == 1,
           "the page was not asked for again on its next visit after the host failed");
+    check(addOn.host.classesAskedFor().back() == addOn.host.classesAskedFor().front(),
+          "the page asked for another class on its next visit than on the visit that failed");
+    addOn.checkContents(window, {addOn.pageOf(kind)});
 }
 
 void nestedLoop(TestContext& context)
 {
-    sessionWithHost(context, "nested");
+    sessionsWithHost(context, {ContentBehaviour::NestedLoop});
 }
 void closeInCreate(TestContext& context)
 {
-    sessionWithHost(context, "close-in-create");
+    sessionsWithHost(context, {ContentBehaviour::CloseInCreate});
 }
 void closeInEmbed(TestContext& context)
 {
-    sessionWithHost(context, "close-in-embed");
+    sessionsWithHost(context, {ContentBehaviour::CloseInEmbed});
 }
 void throwInCreate(TestContext& context)
 {
-    sessionWithHost(context, "throw-in-create");
+    sessionsWithHost(context, {ContentBehaviour::ThrowInCreate});
     nextVisitAsksAgain(context, ContentBehaviour::ThrowInCreate);
 }
 void throwInEmbed(TestContext& context)
 {
-    sessionWithHost(context, "throw-in-embed");
+    sessionsWithHost(context, {ContentBehaviour::ThrowInEmbed});
     nextVisitAsksAgain(context, ContentBehaviour::ThrowInEmbed);
 }
 void noWidget(TestContext& context)
 {
-    sessionWithHost(context, "no-widget");
-    sessionWithHost(context, "refuse");
+    sessionsWithHost(context, {ContentBehaviour::NoWidget, ContentBehaviour::Refuse});
     nextVisitAsksAgain(context, ContentBehaviour::NoWidget);
     nextVisitAsksAgain(context, ContentBehaviour::Refuse);
 }
 
-void frameSession(TestContext& context, const char* behaviour)
+void frameSession(TestContext& context, FrameBehaviour behaviour)
 {
-    runSessionText(context, std::string("host-frame ") + behaviour +
-                                "\nopen 3\nrequest 1 5\nframe 1 1\nturn\nopen 6\n"
-                                "request 2 1\nframe 2 2\nframe 1 2\nturn\nframe 1 0\n"
-                                "frame 1 1\nturn\n");
+    const Numbers n{catalogueOf(context)};
+    runSession(context, {{StepOp::HostFrame, std::int32_t(behaviour)},
+                         {StepOp::Open, n.kind(3)},
+                         {StepOp::Request, 1, n.kind(5)},
+                         {StepOp::Frame, 1, 1},
+                         {StepOp::Turn, 1},
+                         {StepOp::Open, n.kind(6)},
+                         {StepOp::Request, 2, n.kind(1)},
+                         {StepOp::Frame, 2, 2},
+                         {StepOp::Frame, 1, 2},
+                         {StepOp::Turn, 1},
+                         {StepOp::Frame, 1, 0},
+                         {StepOp::Frame, 1, 1},
+                         {StepOp::Turn, 1}});
 }
 
 void frameClosesWindow(TestContext& context)
 {
-    frameSession(context, "close");
+    frameSession(context, FrameBehaviour::Close);
     HostedAddOn addOn(context);
     ValidatorHostFrame frame;
     frame.behaviour = FrameBehaviour::Close;
@@ -108,11 +150,11 @@ void frameClosesWindow(TestContext& context)
 
 void frameThrows(TestContext& context)
 {
-    frameSession(context, "throw");
+    frameSession(context, FrameBehaviour::Throw);
 }
 void frameNestedLoop(TestContext& context)
 {
-    frameSession(context, "nested");
+    frameSession(context, FrameBehaviour::NestedLoop);
 }
 
 } // namespace

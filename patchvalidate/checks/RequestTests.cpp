@@ -1,6 +1,7 @@
 // Page requests: ShowEditorPage returns before anything happens and is carried out after the loop
 // turns, on the GUI thread, also when called from several plain threads at once; requests for a
 // window closed meanwhile are dropped; content is asked for once per page.
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -9,7 +10,6 @@
 #include "TestGroups.h"
 #include "ValidationTest.h"
 #include "ValidatorDispatcher.h"
-#include <patcheditor/EditorKinds.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
 namespace {
@@ -19,7 +19,8 @@ void requestsWaitForTheLoop(TestContext& context)
     HostedAddOn addOn(context);
     QWidget* window = addOn.open(1);
     turnLoop();
-    for (int kind = addOn.editorCount; kind >= 1; --kind) {
+    std::set<int> shown{addOn.pageOf(1)};
+    for (int kind = addOn.catalogue.editorCount; kind >= 1; --kind) {
         const int before = addOn.privateData(window);
         const int asked = addOn.host.createCalls();
         const int delivered = context.dispatcher.delivered();
@@ -31,11 +32,12 @@ void requestsWaitForTheLoop(TestContext& context)
               "the request did not travel over the host's dispatcher");
         check(addOn.privateData(window) == addOn.pageOf(kind),
               "the request for kind " + std::to_string(kind) + " was not carried out");
-        check(addOn.contents(window, addOn.pageOf(kind)) == 1, "the page shown has no content");
+        shown.insert(addOn.pageOf(kind));
+        addOn.checkContents(window, shown);
     }
     const int before = addOn.privateData(window);
     // Either answer is the module's to choose; the page must not change.
-    addOn->ShowEditorPage(window, addOn.editorCount + 1);
+    addOn->ShowEditorPage(window, addOn.catalogue.editorCount + 1);
     turnLoop();
     check(addOn.privateData(window) == before, "a request for no kind changed the page");
 }
@@ -45,11 +47,15 @@ void kindsBelowOneShowAtOnce(TestContext& context)
     HostedAddOn addOn(context);
     QWidget* window = addOn.open(1);
     turnLoop();
-    for (int page = editorKindCount - 1; page >= 0; --page) {
-        check(addOn->ShowEditorPage(window, -page) == S_OK, "ShowEditorPage did not answer S_OK");
-        check(addOn.privateData(window) == page && addOn.contents(window, page) == 1,
-              "ShowEditorPage(" + std::to_string(-page) + ") did not show page " +
-                  std::to_string(page) + " during the call");
+    std::set<int> shown{addOn.pageOf(1)};
+    const std::vector<int>& pages = addOn.catalogue.pages;
+    for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
+        const std::string call = "ShowEditorPage(" + std::to_string(-*page) + ")";
+        check(addOn->ShowEditorPage(window, -*page) == S_OK, call + " did not answer S_OK");
+        check(addOn.privateData(window) == *page,
+              call + " did not show page " + std::to_string(*page) + " during the call");
+        shown.insert(*page);
+        addOn.checkContents(window, shown, call + ", during the call: ");
     }
 }
 
@@ -59,12 +65,19 @@ void requestsFromThreads(TestContext& context)
     QWidget* window = addOn.open(1);
     turnLoop();
     const int perThread = context.scaled(20);
+    const int count = addOn.catalogue.editorCount;
+    std::set<int> shown{addOn.pageOf(1)};
+    for (int t = 0; t < 4; ++t) {
+        for (int i = 0; i < perThread; ++i)
+            shown.insert(addOn.pageOf((t + i) % count + 1));
+    }
     std::vector<std::thread> threads;
     std::vector<int> refused(4, 0);
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < perThread; ++i)
-                refused[std::size_t(t)] += addOn->ShowEditorPage(window, (t + i) % 6 + 1) != S_OK;
+                refused[std::size_t(t)] +=
+                    addOn->ShowEditorPage(window, (t + i) % count + 1) != S_OK;
         });
     }
     for (std::thread& thread : threads)
@@ -73,10 +86,7 @@ void requestsFromThreads(TestContext& context)
         check(count == 0, "ShowEditorPage from a plain thread did not answer S_OK");
     turnLoop(2);
     check(addOn.host.breach().empty(), addOn.host.breach());
-    for (int page = 0; page < editorKindCount; ++page)
-        check(addOn.contents(window, page) == 1, "after requests from 4 threads, page " +
-                                                     std::to_string(page) +
-                                                     " does not hold exactly one content");
+    addOn.checkContents(window, shown, "after requests from 4 threads: ");
     context.note = std::to_string(4 * perThread) + " requests from 4 threads";
 }
 
@@ -84,9 +94,9 @@ void requestsForClosedWindowsAreDropped(TestContext& context)
 {
     HostedAddOn addOn(context);
     for (bool destructiveClose : {true, false}) {
-        QWidget* window = addOn.open(2);
+        QWidget* window = addOn.open(addOn.catalogue.kind(2));
         const int asked = addOn.host.createCalls();
-        for (int kind = 1; kind <= addOn.editorCount; ++kind)
+        for (int kind = 1; kind <= addOn.catalogue.editorCount; ++kind)
             addOn->ShowEditorPage(window, kind);
         if (destructiveClose)
             window->close();
@@ -103,18 +113,21 @@ void requestsForClosedWindowsAreDropped(TestContext& context)
 void contentIsAskedOncePerPage(TestContext& context)
 {
     HostedAddOn addOn(context);
-    QWidget* window = addOn.open(5);
+    const ModuleCatalogue& catalogue = addOn.catalogue;
+    QWidget* window = addOn.open(catalogue.kind(5));
     for (int round = 0; round < context.scaled(2); ++round) {
-        for (int kind = 1; kind <= addOn.editorCount; ++kind) {
+        for (int kind = 1; kind <= catalogue.editorCount; ++kind) {
             addOn->ShowEditorPage(window, kind);
-            addOn->ShowEditorPage(window, addOn.editorCount + 1 - kind);
+            addOn->ShowEditorPage(window, catalogue.editorCount + 1 - kind);
         }
         turnLoop(1 + round % 2);
     }
     turnLoop();
-    check(addOn.host.createCalls() == editorKindCount,
+    const int pages = int(catalogue.pages.size());
+    check(addOn.host.createCalls() == pages,
           "content was asked for " + std::to_string(addOn.host.createCalls()) + " times for " +
-              std::to_string(editorKindCount) + " pages");
+              std::to_string(pages) + (pages == 1 ? " page" : " pages"));
+    addOn.checkContents(window, {catalogue.pages.begin(), catalogue.pages.end()});
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "SessionText.h"
 #include "ValidationTest.h"
 
-void runSession(TestContext& context, const Session& session, const std::vector<int>& lines)
+int runSession(TestContext& context, const Session& session, const std::vector<int>& lines)
 {
     IGenericEditorPluginInterface* addOn = context.module.factory()();
     check(addOn, "ardo5_factory returned null");
@@ -30,11 +30,19 @@ void runSession(TestContext& context, const Session& session, const std::vector<
     context.at("the end of the session");
     const std::string breach = host.finish();
     check(breach.empty(), "at the end of the session: " + breach);
+    return host.clicksNotApplicable();
 }
 
-void runSessionText(TestContext& context, const std::string& text)
+int runSessionText(TestContext& context, const std::string& text)
 {
     const ParsedSession parsed = parseSessionText(text);
     check(parsed.error.empty(), parsed.error);
-    runSession(context, parsed.steps, parsed.lines);
+    return runSession(context, parsed.steps, parsed.lines);
+}
+
+void noteClicksNotApplicable(TestContext& context, int clicks)
+{
+    if (clicks > 0)
+        context.notApplicable(std::to_string(clicks) + (clicks == 1 ? " click" : " clicks") +
+                              " in the sessions, as the window has no host tab bar");
 }

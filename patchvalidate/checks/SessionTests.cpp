@@ -5,19 +5,35 @@
 #include <iterator>
 
 #include "FuzzInput.h"
+#include "HostedAddOn.h"
 #include "SessionRun.h"
 #include "TestGroups.h"
 #include "ValidationTest.h"
+#include <patcheditor/EditorKinds.h>
 
 namespace {
 
 constexpr std::size_t stepsPerSession = 60;
+
+// The decoder draws kinds for the patch editor's six; a module with fewer plays them with its own
+// (the numbers outside 1..6 stay as they are), so that its windows open as often.
+void playWithOwnKinds(Session& session, const ModuleCatalogue& catalogue)
+{
+    for (SessionStep& step : session) {
+        if (step.op == StepOp::Open && isEditorKind(step.a))
+            step.a = catalogue.kind(step.a);
+        if (step.op == StepOp::Request && isEditorKind(step.b))
+            step.b = catalogue.kind(step.b);
+    }
+}
 
 // Random sessions; without `hostile` the host's behaviour steps are left out, so that a
 // well-behaved host's sessions are judged on their own.
 void fuzzedSessions(TestContext& context, bool hostile)
 {
     const int sessions = context.scaled(3);
+    const ModuleCatalogue catalogue = catalogueOf(context);
+    int clicksNotApplicable = 0;
     for (int i = 0; i < sessions; ++i) {
         std::vector<std::uint8_t> bytes(stepsPerSession * 3);
         for (std::uint8_t& byte : bytes)
@@ -30,10 +46,12 @@ void fuzzedSessions(TestContext& context, bool hostile)
                                                     step.op == StepOp::HostFrame;
                                          }),
                           session.end());
-        runSession(context, session);
+        playWithOwnKinds(session, catalogue);
+        clicksNotApplicable += runSession(context, session);
     }
     context.note = std::to_string(sessions) + " sessions of up to " +
                    std::to_string(stepsPerSession) + " steps";
+    noteClicksNotApplicable(context, clicksNotApplicable);
 }
 
 void wellBehavedSessions(TestContext& context)
@@ -51,7 +69,7 @@ void replay(TestContext& context)
     std::ifstream file(context.replayFile);
     check(bool(file), "cannot read " + context.replayFile);
     const std::string text((std::istreambuf_iterator<char>(file)), {});
-    runSessionText(context, text);
+    noteClicksNotApplicable(context, runSessionText(context, text));
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Windows: every kind opens a window without showing it or asking for content during the call;
-// GetEditorExtensions answers for it alone; private data round-trips a page after a real click;
-// the host frame is told once per new frame; closing deletes the window and its contents.
+// GetEditorExtensions answers for it alone; private data follows the page shown, reached by real
+// clicks where the window has a host tab bar, and restores it on a new window; the host frame is
+// told once per new frame; closing deletes the window and its contents.
 #include <climits>
+#include <set>
 
 #include <QApplication>
 #include <QTest>
@@ -14,7 +16,6 @@
 #include "ValidationTest.h"
 #include "ValidatorHostFrame.h"
 #include <patcheditor/CVelmoraTabWidget.h>
-#include <patcheditor/EditorKinds.h>
 #include <patcheditor/IEditorExtensions.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
@@ -23,7 +24,7 @@ namespace {
 void everyKindOpensHidden(TestContext& context)
 {
     HostedAddOn addOn(context);
-    for (int kind = 1; kind <= addOn.editorCount; ++kind) {
+    for (int kind = 1; kind <= addOn.catalogue.editorCount; ++kind) {
         const std::string which = "kind " + std::to_string(kind) + ": ";
         QWidget* window = addOn.open(kind);
         check(!window->isVisible(), which + "CreateEditorWindow showed the window");
@@ -33,7 +34,7 @@ void everyKindOpensHidden(TestContext& context)
         const int page = addOn.pageOf(kind);
         check(addOn.privateData(window) == page,
               which + "after the loop turned the window does not show its descriptor's page");
-        check(addOn.contents(window, page) == 1, which + "the page shown has no content");
+        addOn.checkContents(window, {page}, which);
         delete window;
         turnLoop();
         addOn.host.forgetDeleted();
@@ -69,35 +70,73 @@ void extensionsAnswerForWindowsAlone(TestContext& context)
     }
 }
 
+// Every page in turn, the last first: by a click on its tab where the window's host tab bar has
+// one, else by a request for a kind that opens it. The private data taken at one page is handed to
+// a new window, which must come to that page.
 void privateDataFollowsClicks(TestContext& context)
 {
     HostedAddOn addOn(context);
+    const ModuleCatalogue& catalogue = addOn.catalogue;
     QWidget* window = addOn.open(1);
     turnLoop();
-    auto* tabBar = window->findChild<CVelmoraTabWidget*>();
-    check(tabBar, "the window has no host tab bar");
-    for (int page = editorKindCount - 1; page >= 0; --page) {
-        QTest::mouseClick(tabBar, Qt::LeftButton, Qt::NoModifier, tabBar->tabRect(page).center());
+    std::set<int> shown{addOn.pageOf(1)};
+    CVelmoraTabWidget* tabBar = catalogue.tabBar(window);
+    check(tabBar || !catalogue.patchEditor, "the window has no host tab bar");
+    const std::vector<int>& pages = catalogue.pages;
+    // Another page than the one a new window opens at, where there is one.
+    const int savedPage = pages[pages.size() >= 2 ? pages.size() - 2 : 0];
+    QVariant saved;
+    int unclicked = 0;
+    for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
+        const QRect tab = tabBar ? tabBar->tabRect(*page) : QRect();
+        check(!tab.isEmpty() || !catalogue.patchEditor,
+              "page " + std::to_string(*page) + " has no tab to click");
+        const std::string how =
+            (tab.isEmpty() ? "the request for page " : "a click on tab ") + std::to_string(*page);
+        if (tab.isEmpty()) {
+            addOn->ShowEditorPage(window, catalogue.kindOpening(*page));
+            ++unclicked;
+        } else {
+            QTest::mouseClick(tabBar, Qt::LeftButton, Qt::NoModifier, tab.center());
+        }
         turnLoop();
-        check(addOn.privateData(window) == page, "after a click on tab " + std::to_string(page) +
-                                                     " the private data is " +
-                                                     std::to_string(addOn.privateData(window)));
-        check(addOn.contents(window, page) == 1,
-              "the page clicked has no content after the loop turned");
+        shown.insert(*page);
+        check(addOn.privateData(window) == *page,
+              "after " + how + " the private data is " + std::to_string(addOn.privateData(window)));
+        addOn.checkContents(window, shown, "after " + how + " and a turn of the loop: ");
+        if (*page == savedPage)
+            check(addOn.extensions(window)->GetPrivateData(&saved) == S_OK,
+                  "GetPrivateData did not answer S_OK");
     }
-    const QVariant saved(editorKindCount - 2);
+    if (!tabBar)
+        context.notApplicable("clicks, as the window has no host tab bar; each page was reached "
+                              "through ShowEditorPage instead");
+    else if (unclicked > 0)
+        context.notApplicable("clicks on " + std::to_string(unclicked) +
+                              " pages without a tab in the host tab bar; reached through "
+                              "ShowEditorPage instead");
     QWidget* restored = addOn.open(1);
     check(addOn.extensions(restored)->SetPrivateData(&saved) == S_OK,
           "SetPrivateData did not answer S_OK");
     turnLoop();
-    check(addOn.privateData(restored) == editorKindCount - 2,
+    check(addOn.privateData(restored) == savedPage,
           "private data handed back to a new window does not restore its page");
+    addOn.checkContents(restored, {addOn.pageOf(1), savedPage}, "the restored window: ");
+    // A number that names no page changes nothing, and is no failure.
+    for (const QVariant& noPage : {QVariant(-1), QVariant(catalogue.pages.back() + 1)}) {
+        check(addOn.extensions(restored)->SetPrivateData(&noPage) == S_OK,
+              "SetPrivateData(" + std::to_string(noPage.toInt()) +
+                  "), no page, did not answer S_OK");
+        turnLoop();
+        check(addOn.privateData(restored) == savedPage,
+              "SetPrivateData(" + std::to_string(noPage.toInt()) + "), no page, changed the page");
+    }
 }
 
 void frameToldOncePerNewFrame(TestContext& context)
 {
     HostedAddOn addOn(context);
-    QWidget* window = addOn.open(2);
+    QWidget* window = addOn.open(addOn.catalogue.kind(2));
     IEditorExtensions* extensions = addOn.extensions(window);
     ValidatorHostFrame first;
     ValidatorHostFrame second;
@@ -124,10 +163,10 @@ void closingDeletesWindowAndContents(TestContext& context)
 {
     HostedAddOn addOn(context);
     for (bool destructiveClose : {true, false}) {
-        QWidget* window = addOn.open(3);
+        QWidget* window = addOn.open(addOn.catalogue.kind(3));
         QPointer<QWidget> guard(window);
         turnLoop();
-        for (int kind = 1; kind <= addOn.editorCount; ++kind) {
+        for (int kind = 1; kind <= addOn.catalogue.editorCount; ++kind) {
             addOn->ShowEditorPage(window, kind);
             turnLoop();
         }
@@ -148,9 +187,9 @@ void closingDeletesWindowAndContents(TestContext& context)
 void openCloseCycle(void* data)
 {
     auto* addOn = static_cast<HostedAddOn*>(data);
-    QWidget* window = (*addOn)->CreateEditorWindow(4, nullptr);
+    QWidget* window = (*addOn)->CreateEditorWindow(addOn->catalogue.kind(4), nullptr);
     check(window, "no window");
-    (*addOn)->ShowEditorPage(window, 2);
+    (*addOn)->ShowEditorPage(window, addOn->catalogue.kind(2));
     turnLoop();
     window->close();
     turnLoop(2);
@@ -177,7 +216,8 @@ void windowTests(std::vector<ValidationTest>& tests)
                      "GetEditorExtensions answers for windows, refuses foreign and null widgets",
                      extensionsAnswerForWindowsAlone});
     tests.push_back({"windows.private_data_click", "windows", 2, true,
-                     "private data follows real clicks and restores a page",
+                     "private data follows the page shown, by real clicks on a host tab bar, "
+                     "and restores it",
                      privateDataFollowsClicks});
     tests.push_back({"windows.host_frame", "windows", 2, true,
                      "the host frame is told once per new frame", frameToldOncePerNewFrame});

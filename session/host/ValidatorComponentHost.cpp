@@ -46,6 +46,7 @@ HRESULT ValidatorComponentHost::EmbedComponent(QWidget* widget, QWidget* page,
     widget->move(position);
     widget->setVisible(visible);
     content->embedded = true;
+    content->placeholder = page;
     if (behaviour == ContentBehaviour::CloseInEmbed)
         closeAndDelete(page->window());
     return S_OK;
@@ -54,7 +55,7 @@ HRESULT ValidatorComponentHost::EmbedComponent(QWidget* widget, QWidget* page,
 HRESULT ValidatorComponentHost::CreateComponent(const Guid* classId, int, QWidget** widget, void*,
                                                 void*)
 {
-    ++createCalls_;
+    classesAskedFor_.push_back(classId ? *classId : Guid());
     if (!onGuiThread()) {
         noteBreach("CreateComponent was called off the GUI thread");
         return E_FAIL;
@@ -86,7 +87,7 @@ HRESULT ValidatorComponentHost::CreateComponent(const Guid* classId, int, QWidge
     }
     auto* content = new QWidget;
     content->setObjectName(QString::fromStdString(classId->toString()));
-    contents_.push_back(Content{content, *classId, false});
+    contents_.push_back(Content{content, *classId, false, nullptr});
     *widget = content;
     return S_OK;
 }
@@ -102,6 +103,13 @@ int ValidatorComponentHost::liveContents() const
 {
     return int(std::count_if(contents_.begin(), contents_.end(),
                              [](const Content& c) { return !c.widget.isNull(); }));
+}
+
+int ValidatorComponentHost::liveContents(const QWidget* window) const
+{
+    return int(std::count_if(contents_.begin(), contents_.end(), [&](const Content& c) {
+        return c.widget && c.widget->window() == window;
+    }));
 }
 
 int ValidatorComponentHost::liveContents(const QWidget* window, const Guid& classId) const

@@ -9,16 +9,19 @@
 #include "HostBehaviour.h"
 #include <patcheditor/IComponentHost.h>
 
-// The validator's component host. It makes page contents the way `behaviour` says, keeps every
-// content it made under a guard, and notes the first breach of the calling rules it sees (a call
-// off the GUI thread, an out-pointer not set to null, an unknown widget embedded). It never throws
-// except when its behaviour is to throw.
+// The validator's component host. It makes page contents the way `behaviour` says, for any class
+// identifier it is asked for, keeps every content it made under a guard with the class it was
+// asked for and the placeholder it was embedded in, and notes the first breach of the calling rules
+// it sees (a call off the GUI thread, an out-pointer not set to null, an unknown widget embedded).
+// It never throws except when its behaviour is to throw.
 class ValidatorComponentHost final : public ComponentHostBase {
 public:
     struct Content {
         QPointer<QWidget> widget;
         Guid classId;
         bool embedded = false;
+        // The page placeholder that EmbedComponent placed it in.
+        QPointer<QWidget> placeholder;
     };
 
     ContentBehaviour behaviour = ContentBehaviour::Create;
@@ -31,9 +34,13 @@ public:
                             void* reserved2) override;
 
     const std::vector<Content>& contents() const { return contents_; }
-    int createCalls() const { return createCalls_; }
+    int createCalls() const { return int(classesAskedFor_.size()); }
+    // The class of every CreateComponent call, in order (a null class as the null identifier).
+    const std::vector<Guid>& classesAskedFor() const { return classesAskedFor_; }
     // Contents made and still alive.
     int liveContents() const;
+    // Live contents inside `window`.
+    int liveContents(const QWidget* window) const;
     // Live contents of `classId` inside `window`.
     int liveContents(const QWidget* window, const Guid& classId) const;
     // Live contents of `classId` anywhere.
@@ -52,6 +59,6 @@ private:
     Content* made(const QWidget* widget);
 
     std::vector<Content> contents_;
-    int createCalls_ = 0;
+    std::vector<Guid> classesAskedFor_;
     std::string breach_;
 };

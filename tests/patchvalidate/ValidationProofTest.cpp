@@ -1,6 +1,7 @@
 // patchvalidate finds the faults it is for: each broken module fails with the test of the rule it
 // breaks named in the JSON report, while our own module passes that same test in the same run's
-// settings; modules that cannot be loaded end the run with status 2 and one line saying why.
+// settings; modules that cannot be loaded end the run with status 2 and one line saying why. A
+// module that is not the patch editor is held to the contract alone, and passes where it keeps it.
 #include <gtest/gtest.h>
 
 #include "PatchValidateProcess.h"
@@ -67,6 +68,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BrokenModule>& info) {
         return std::string(info.param.library).substr(7);
     });
+
+// Our module under another editor class identifier: no longer the patch editor by its catalogue,
+// so none of the patch editor's own specifics apply, but it keeps the contract and its window has
+// the host tab bar, whose tabs the tests still click.
+TEST(ModuleOfAnotherClass, PassesEveryTestWithTheClicksMade)
+{
+    const ValidatorRun run = validate(libraryPath("othervendor_catalogue"));
+    EXPECT_EQ(run.status, 0) << run.out.toStdString() << run.errors.toStdString();
+    EXPECT_EQ(run.results.size(), ourModule().results.size());
+    for (const auto& [test, result] : run.results)
+        EXPECT_EQ(result, QStringLiteral("passed")) << test.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("not applicable"))) << run.out.toStdString();
+}
 
 struct Unloadable {
     const char* name;

@@ -2,12 +2,13 @@
 
 // A deliberately broken module for the validator's own tests: it loads our module, takes the
 // add-on its factory makes and gives that very object to the host with one slot of its interface
-// table replaced. The object's identity, its windows and their GetAddOn all stay as they were;
-// only the one operation changes. Table slots as the host calls them (Itanium ABI, single
-// inheritance: the object starts with a pointer to its table's first operation).
+// table replaced (or a few). The object's identity, its windows and their GetAddOn all stay as
+// they were; only the operations replaced change. Table slots as the host calls them (Itanium ABI,
+// single inheritance: the object starts with a pointer to its table's first operation).
 #include <dlfcn.h>
 
 #include <cstddef>
+#include <initializer_list>
 
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
@@ -18,6 +19,7 @@ constexpr int Release = 2;
 constexpr int Initialize = 3;
 constexpr int GetEditorCount = 6;
 constexpr int CreateEditorDescriptor = 7;
+constexpr int CreateEditorDescriptor2 = 8;
 constexpr int CreateEditorWindow = 10;
 constexpr int ShowEditorPage = 12;
 // IUnknown's three, three setup operations, eight plug-in operations, two destructor entries.
@@ -41,8 +43,14 @@ inline IGenericEditorPluginInterface* innerAddOn()
     return factory ? factory() : nullptr;
 }
 
-// Our module's add-on with `slot` of its table set to `replacement`, or null.
-inline IGenericEditorPluginInterface* patchedAddOn(int index, void* replacement)
+struct SlotReplacement {
+    int index;
+    void* replacement;
+};
+
+// Our module's add-on with slots of its table set to replacements, or null.
+inline IGenericEditorPluginInterface*
+patchedAddOn(std::initializer_list<SlotReplacement> replacements)
 {
     IGenericEditorPluginInterface* addOn = innerAddOn();
     if (!addOn)
@@ -54,7 +62,8 @@ inline IGenericEditorPluginInterface* patchedAddOn(int index, void* replacement)
         originalTable = tablePointer;
         for (int i = 0; i < slot::count + 2; ++i)
             table[i] = originalTable[i - 2];
-        table[index + 2] = replacement;
+        for (const SlotReplacement& changed : replacements)
+            table[changed.index + 2] = changed.replacement;
     }
     tablePointer = table + 2;
     return addOn;
@@ -64,5 +73,5 @@ inline IGenericEditorPluginInterface* patchedAddOn(int index, void* replacement)
     extern "C" __attribute__((visibility("default"))) IGenericEditorPluginInterface*               \
     ardo5_factory()                                                                                \
     {                                                                                              \
-        return patchedAddOn(index, reinterpret_cast<void*>(replacement));                          \
+        return patchedAddOn({{index, reinterpret_cast<void*>(replacement)}});                      \
     }

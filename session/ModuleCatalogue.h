@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CVelmoraTabWidget;
+class IGenericEditorPluginInterface;
+class QWidget;
+
+// What a host learns of a module from its catalogue, and so all that a check may assume of any
+// module: the number of kinds, the page each kind opens and with them the window's pages. A module
+// whose descriptors carry PatchEditorClassId says that it is the patch editor: then the patch
+// editor's own specifics (six kinds, kind k on page k - 1, each page's class, the tab bar named
+// "TabWidget") hold for it too, and only then.
+struct ModuleCatalogue {
+    int editorCount = 0;
+    // Row kind - 1: the page that kind's descriptor names.
+    std::vector<int> pageOfKind;
+    // The pages the kinds open, ascending, each once.
+    std::vector<int> pages;
+    bool patchEditor = false;
+
+    int pageOf(int kind) const { return pageOfKind[std::size_t(kind - 1)]; }
+    bool isPage(std::int64_t page) const;
+    // The kind `wanted` where the module has it, else one of the module's own kinds, so that a
+    // sequence of calls written for many kinds runs on a module with fewer.
+    int kind(int wanted) const { return (wanted - 1) % editorCount + 1; }
+    // The first kind that opens `page`, which must be one of `pages`.
+    int kindOpening(int page) const;
+    // The host tab bar of `window`: the patch editor's is the CVelmoraTabWidget named
+    // "TabWidget", another module's any CVelmoraTabWidget inside it. Null for none.
+    CVelmoraTabWidget* tabBar(const QWidget* window) const;
+};
+
+// Reads the catalogue of `addOn` (GetEditorCount, then each kind's descriptor, given back at
+// once). Returns what is wrong with it, or empty.
+std::string readCatalogue(IGenericEditorPluginInterface* addOn, ModuleCatalogue& catalogue);
