@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 #include "Operations.h"
 #include "RatioReporter.h"
 #include "RequestCheck.h"
+#include "RuntimeFolder.h"
 #include "WallTime.h"
 
 namespace {
@@ -73,6 +76,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QTemporaryDir> runtimeFolder = providePrivateRuntimeFolder();
     QApplication app(argc, argv);
     bench::BenchHost host;
     const int status = runMode(argc, argv);

@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
-# Builds the release preset and runs the benchmarks, each case beside its anchor in one run:
-# wall times (Google Benchmark) with the ratios ours / anchor, heap figures, and, when valgrind
+# Builds the bench preset (release, with the benchmarks) and runs them, each case beside its
+# anchor in one run: wall times (Google Benchmark) with the ratios ours / anchor, heap figures, and, when valgrind
 # is installed, instruction counts (callgrind) with their ratios. Figures only: nothing here
 # passes or fails on a time.
 #   scripts/bench.sh                              everything
 #   scripts/bench.sh --benchmark_filter=request   wall times of some cases (Google Benchmark flags)
-# BENCH_BUILD_DIR chooses the build directory (default build/release), BENCH_REPETITIONS the wall
+# BENCH_BUILD_DIR chooses the build directory (default build/bench), BENCH_REPETITIONS the wall
 # time repetitions whose median is reported (default 5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/jobs.sh
 
 scripts/setup.sh
-build=${BENCH_BUILD_DIR:-build/release}
-cmake --preset release -B "$build" >/dev/null
+build=${BENCH_BUILD_DIR:-build/bench}
+cmake --preset bench -B "$build" >/dev/null
 cmake --build "$build" --target patcheditor_bench -j "$jobs"
 bench=$build/bin/patcheditor_bench
 export QT_QPA_PLATFORM=offscreen
