@@ -1,7 +1,6 @@
 #include "PatchHostProcess.h"
 
 #include <QFile>
-#include <QProcess>
 
 QStringList PatchHostRun::hostErrorLines() const
 {
@@ -23,17 +22,9 @@ QProcessEnvironment patchHostEnvironment()
 
 PatchHostRun runPatchHost(const QStringList& arguments, const QProcessEnvironment& environment)
 {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(PATCHHOST_PROGRAM), arguments);
     PatchHostRun run;
-    // Generous: a sanitizer build starts slowly.
-    run.finished = process.waitForFinished(120000);
-    if (!run.finished)
-        process.kill();
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    static_cast<ProgramRun&>(run) =
+        runProgram(QStringLiteral(PATCHHOST_PROGRAM), arguments, environment);
     return run;
 }
 

@@ -5,13 +5,10 @@
 #include <QString>
 #include <QStringList>
 
-// One run of the built patchhost program, to its end.
-struct PatchHostRun {
-    int exitCode = -1;
-    bool finished = false;
-    QString out;
-    QString err;
+#include "ProgramRun.h"
 
+// One run of the built patchhost program, to its end.
+struct PatchHostRun : ProgramRun {
     // The lines of stderr that patchhost itself wrote ("patchhost: ..."), without the
     // toolkit's own messages.
     QStringList hostErrorLines() const;

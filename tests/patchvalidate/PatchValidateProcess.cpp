@@ -4,8 +4,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
+
+#include "ProgramRun.h"
 
 ValidatorRun runValidator(const QStringList& arguments, bool json)
 {
@@ -14,14 +15,14 @@ ValidatorRun runValidator(const QStringList& arguments, bool json)
     QStringList all = arguments;
     if (json)
         all = QStringList{QStringLiteral("--json"), report} + all;
-    QProcess process;
-    process.start(QStringLiteral(PATCHVALIDATE), all);
+    const ProgramRun program =
+        runProgram(QStringLiteral(PATCHVALIDATE), all, QProcessEnvironment::systemEnvironment());
     ValidatorRun run;
-    if (!process.waitForFinished(120000))
+    if (!program.finished)
         return run;
-    run.status = process.exitCode();
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.errors = QString::fromLocal8Bit(process.readAllStandardError());
+    run.status = program.exitCode;
+    run.out = program.out;
+    run.errors = program.err;
     QFile file(report);
     if (json && file.open(QIODevice::ReadOnly)) {
         const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();

@@ -7,7 +7,7 @@
 
 // patchvalidate run as a user or a build runs it, and what it answered.
 struct ValidatorRun {
-    int status = -1; // -1 when it did not finish
+    int status = -1; // -1 when it did not finish or crashed
     QString out;
     QString errors;
     // From the --json report, when asked for: test name -> result, in the report's order.
