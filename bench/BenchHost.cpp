@@ -6,8 +6,8 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "EventLoop.h"
-#include "LoadedModule.h"
+#include "hostkit/EventLoop.h"
+#include "hostkit/LoadedModule.h"
 #include <patcheditor/IEditorExtensions.h>
 
 namespace bench {

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "BenchHost.h"
-#include "DispatcherProbe.h"
 #include "Operations.h"
+#include "hostkit/DispatcherProbe.h"
 
 namespace bench {
 

@@ -21,8 +21,8 @@
 #include "Operations.h"
 #include "RatioReporter.h"
 #include "RequestCheck.h"
-#include "RuntimeFolder.h"
 #include "WallTime.h"
+#include "hostkit/RuntimeFolder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "EditorWindowParts.h"
+#include "hostkit/EditorWindowParts.h"
 #include "tabcommon/CTabDialog.h"
 #include "tabcommon/PageStack.h"
 #include <patcheditor/CVelmoraTabWidget.h>

@@ -12,7 +12,7 @@
 #include "HostSession.h"
 #include "InternalInvariants.h"
 #include "SessionText.h"
-#include "ValidatorDispatcher.h"
+#include "hostkit/DispatcherProbe.h"
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
 namespace {
@@ -20,7 +20,7 @@ namespace {
 // Enough for every path; longer sessions only slow the search down.
 constexpr std::size_t maxSteps = 200;
 
-ValidatorDispatcher* dispatcher = nullptr;
+DispatcherProbe* dispatcher = nullptr;
 
 // Prints the session up to the step that broke (the first `done` steps) and aborts.
 [[noreturn]] void broken(const Session& session, std::size_t done, const std::string& what)
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // Both live until the process ends: tearing the toolkit down in exit handlers, after the test
     // pointing device's owner is gone, crashes inside the toolkit.
     new QApplication(argc, argv);
-    dispatcher = new ValidatorDispatcher;
+    dispatcher = new DispatcherProbe;
     return 0;
 }
 

@@ -14,10 +14,10 @@
 #include "MainWindow.h"
 #include "ModuleLoader.h"
 #include "QuitSignals.h"
-#include "RuntimeFolder.h"
 #include "Screenshot.h"
 #include "SessionRecorder.h"
 #include "SettingsStore.h"
+#include "hostkit/RuntimeFolder.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <QApplication>
 
-#include "LoopTurns.h"
 #include "ModuleUnderTest.h"
-#include "ValidatorDispatcher.h"
+#include "hostkit/DispatcherProbe.h"
+#include "hostkit/EventLoop.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ TestEnvironment::TestEnvironment(const std::string& modulePath)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     application_ = std::make_unique<QApplication>(argc, argv);
-    dispatcher_ = std::make_unique<ValidatorDispatcher>();
+    dispatcher_ = std::make_unique<DispatcherProbe>();
     module_ = std::make_unique<ModuleUnderTest>(modulePath);
 }
 
@@ -27,7 +27,7 @@ TestEnvironment::TestEnvironment(const std::string& modulePath)
 // loaded, as a host keeps it.
 TestEnvironment::~TestEnvironment()
 {
-    turnLoop(2);
+    settleEvents(2);
     dispatcher_.reset();
     application_.reset();
 }

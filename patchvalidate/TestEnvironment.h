@@ -5,7 +5,7 @@
 
 class ModuleUnderTest;
 class QApplication;
-class ValidatorDispatcher;
+class DispatcherProbe;
 
 // What a host sets up before it loads a module: the application object (offscreen unless the
 // environment chooses a platform), the marshalling dispatcher on the GUI thread, then the module.
@@ -15,10 +15,10 @@ public:
     ~TestEnvironment();
 
     ModuleUnderTest& module() { return *module_; }
-    ValidatorDispatcher& dispatcher() { return *dispatcher_; }
+    DispatcherProbe& dispatcher() { return *dispatcher_; }
 
 private:
     std::unique_ptr<QApplication> application_;
-    std::unique_ptr<ValidatorDispatcher> dispatcher_;
+    std::unique_ptr<DispatcherProbe> dispatcher_;
     std::unique_ptr<ModuleUnderTest> module_;
 };

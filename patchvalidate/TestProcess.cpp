@@ -5,8 +5,8 @@
 #include <chrono>
 #include <sstream>
 
-#include "HostBehaviour.h"
 #include "ValidationTest.h"
+#include "hostkit/HostBehaviour.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ std::uint64_t testSeed(std::uint64_t runSeed, const std::string& name)
 }
 
 TestResult runTestHere(const ValidationTest& test, ModuleUnderTest& module,
-                       ValidatorDispatcher& dispatcher, int strictness, std::uint64_t seed,
+                       DispatcherProbe& dispatcher, int strictness, std::uint64_t seed,
                        const std::string& replayFile)
 {
     TestResult result{test.name, test.group, "passed", 0, {}};

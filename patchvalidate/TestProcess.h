@@ -6,13 +6,13 @@
 #include "TestResult.h"
 
 class ModuleUnderTest;
-class ValidatorDispatcher;
+class DispatcherProbe;
 struct ValidationTest;
 
 // Runs `test` in this process, which has its application object, dispatcher and loaded module.
 // Whatever the test or the module throws becomes the result.
 TestResult runTestHere(const ValidationTest& test, ModuleUnderTest& module,
-                       ValidatorDispatcher& dispatcher, int strictness, std::uint64_t seed,
+                       DispatcherProbe& dispatcher, int strictness, std::uint64_t seed,
                        const std::string& replayFile);
 
 // The seed of one test: the run's seed mixed with the test's name, so that a filter or another

@@ -7,7 +7,7 @@
 #include <vector>
 
 class ModuleUnderTest;
-class ValidatorDispatcher;
+class DispatcherProbe;
 
 // What a check finds wrong; the runner reports its message as the test's failure.
 class CheckFailed : public std::runtime_error {
@@ -34,7 +34,7 @@ inline void check(bool condition, const std::string& what)
 // What a test has to work with: the loaded module, the process's dispatcher, the run's settings.
 struct TestContext {
     ModuleUnderTest& module;
-    ValidatorDispatcher& dispatcher;
+    DispatcherProbe& dispatcher;
     int strictness;
     std::uint64_t seed;
     std::mt19937_64 random;

@@ -7,9 +7,10 @@
 #include <QTest>
 #include <QVariant>
 
-#include "LoopTurns.h"
 #include "PageContents.h"
-#include "ValidatorDispatcher.h"
+#include "hostkit/DispatcherProbe.h"
+#include "hostkit/EventLoop.h"
+#include "hostkit/ReentrantHost.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 #include <patcheditor/EditorDescriptor.h>
 #include <patcheditor/IEditorExtensions.h>
@@ -32,7 +33,7 @@ void expect(bool condition, const std::string& what)
 
 } // namespace
 
-HostSession::HostSession(IGenericEditorPluginInterface* addOn, ValidatorDispatcher& dispatcher)
+HostSession::HostSession(IGenericEditorPluginInterface* addOn, DispatcherProbe& dispatcher)
     : addOn(addOn), dispatcher(dispatcher)
 {
     foreignWidget.setObjectName(QStringLiteral("host's own widget"));
@@ -50,7 +51,7 @@ HostSession::~HostSession()
 {
     for (Window& window : windows)
         delete window.widget.data();
-    turnLoop(2);
+    settleEvents(2);
     for (EditorDescriptor* descriptor : descriptors)
         addOn->ReleaseEditorDescriptor(descriptor);
     for (; references > 0; --references)
@@ -111,7 +112,7 @@ void HostSession::run(const SessionStep& step)
         host.behaviour = ContentBehaviour(step.a);
         return;
     case StepOp::HostFrame:
-        for (ValidatorHostFrame& frame : frames)
+        for (RecordingHostFrame& frame : frames)
             frame.behaviour = FrameBehaviour(step.a);
         return;
     }
@@ -196,7 +197,7 @@ void HostSession::open(std::int32_t kind)
                                 [](const Window& w) { return w.widget.isNull(); });
     if (valid && free == std::end(windows))
         return;
-    const int created = host.createCalls();
+    const int created = host.createCount();
     HRESULT result = untouched;
     QWidget* widget = addOn->CreateEditorWindow(kind, &result);
     expect((widget != nullptr) == valid,
@@ -207,7 +208,7 @@ void HostSession::open(std::int32_t kind)
     if (!widget)
         return;
     expect(!widget->isVisible(), "CreateEditorWindow showed the window");
-    expect(host.createCalls() == created,
+    expect(host.createCount() == created,
            "CreateEditorWindow asked for page content during the call");
     *free = Window{};
     free->widget = widget;
@@ -224,7 +225,7 @@ void HostSession::request(std::int32_t targetNumber, std::int32_t kind)
     Window* window =
         targetNumber >= 1 && targetNumber <= maxWindowSlots ? slot(targetNumber) : nullptr;
     const int before = window ? privateData(*window) : -1;
-    const int asked = host.createCalls();
+    const int asked = host.createCount();
     const HRESULT result = addOn->ShowEditorPage(widget, kind);
     if (!window) {
         expect(FAILED(result), "ShowEditorPage accepted a widget that is not an editor window");
@@ -247,7 +248,7 @@ void HostSession::request(std::int32_t targetNumber, std::int32_t kind)
         }
         return;
     }
-    expect(privateData(*window) == before && host.createCalls() == asked,
+    expect(privateData(*window) == before && host.createCount() == asked,
            "ShowEditorPage(" + std::to_string(kind) + ") acted during the call");
     if (kind <= catalogue.editorCount)
         window->pending.push_back(catalogue.pageOf(kind));
@@ -347,7 +348,7 @@ void HostSession::close(std::int32_t slotNumber, bool destructive)
 
 void HostSession::turn(int rounds)
 {
-    turnLoop(rounds);
+    settleEvents(rounds);
     for (const QPointer<QWidget>& widget : closing)
         expect(widget.isNull(), "a closed window was not deleted when the loop turned");
     closing.clear();
@@ -481,14 +482,14 @@ void HostSession::checkInvariants()
         if (qobject_cast<IEditorExtensions*>(widget))
             expect(live.count(widget) == 1, "an editor window lives that the host never had");
     }
-    for (const ValidatorComponentHost::Content& content : host.contents()) {
+    for (const RecordingComponentHost::Content& content : host.contents()) {
         if (!content.widget)
             continue;
         expect(content.embedded, "a content the host made was neither embedded nor deleted");
         expect(live.count(content.widget->window()) == 1,
                "a content the host made outlives its window");
     }
-    host.forgetDeleted();
+    host.forgetHistory();
 }
 
 std::string HostSession::finish()
@@ -496,17 +497,17 @@ std::string HostSession::finish()
     if (!breach.empty())
         return breach;
     try {
-        turnLoop(4);
+        settleEvents(4);
         const int delivered = dispatcher.delivered();
-        turnLoop(1);
+        settleEvents(1);
         expect(dispatcher.delivered() == delivered,
                "with the host at rest, requests keep arriving at the dispatcher");
         for (Window& window : windows) {
             delete window.widget.data();
             window = Window{};
         }
-        turnLoop(4);
-        expect(host.liveContents() == 0, "contents remain after every window was deleted");
+        settleEvents(4);
+        expect(host.liveWidgets() == 0, "contents remain after every window was deleted");
         for (EditorDescriptor* descriptor : descriptors)
             expect(addOn->ReleaseEditorDescriptor(descriptor) == S_OK,
                    "ReleaseEditorDescriptor did not answer S_OK");

@@ -10,12 +10,12 @@
 
 #include "ModuleCatalogue.h"
 #include "SessionStep.h"
-#include "ValidatorComponentHost.h"
-#include "ValidatorHostFrame.h"
+#include "hostkit/RecordingComponentHost.h"
+#include "hostkit/RecordingHostFrame.h"
 
 class IEditorExtensions;
 class IGenericEditorPluginInterface;
-class ValidatorDispatcher;
+class DispatcherProbe;
 struct EditorDescriptor;
 
 // One host's session with an add-on, step by step, through the contract alone: descriptors,
@@ -26,7 +26,7 @@ struct EditorDescriptor;
 class HostSession {
 public:
     // Takes the factory's reference on `addOn` and initialises it with the session's host.
-    HostSession(IGenericEditorPluginInterface* addOn, ValidatorDispatcher& dispatcher);
+    HostSession(IGenericEditorPluginInterface* addOn, DispatcherProbe& dispatcher);
     ~HostSession();
     HostSession(const HostSession&) = delete;
     HostSession& operator=(const HostSession&) = delete;
@@ -83,9 +83,9 @@ private:
     bool wellBehavedHost() const;
 
     IGenericEditorPluginInterface* addOn;
-    ValidatorDispatcher& dispatcher;
-    ValidatorComponentHost host;
-    ValidatorHostFrame frames[2];
+    DispatcherProbe& dispatcher;
+    RecordingComponentHost host;
+    RecordingHostFrame frames[2];
     QWidget foreignWidget;
     int references = 1;
     ModuleCatalogue catalogue;

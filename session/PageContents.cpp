@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "ModuleCatalogue.h"
-#include "ValidatorComponentHost.h"
+#include "hostkit/RecordingComponentHost.h"
 #include <patcheditor/EditorKinds.h>
 
 namespace {
@@ -19,26 +19,26 @@ std::string described(const std::set<int>& shown, int held)
 
 } // namespace
 
-std::string contentsOnePerPage(const ValidatorComponentHost& host, const QWidget* window,
+std::string contentsOnePerPage(const RecordingComponentHost& host, const QWidget* window,
                                const ModuleCatalogue& catalogue)
 {
     const std::string breach = "a page of one window holds more than one content";
     std::set<const QWidget*> placeholders;
-    for (const ValidatorComponentHost::Content& content : host.contents()) {
+    for (const RecordingComponentHost::Content& content : host.contents()) {
         if (content.widget && content.widget->window() == window && content.placeholder &&
             !placeholders.insert(content.placeholder).second)
             return breach;
     }
     if (catalogue.patchEditor) {
         for (const EditorKindInfo& row : editorKinds) {
-            if (host.liveContents(window, row.pageClassId) > 1)
+            if (host.liveWidgets(window, row.pageClassId) > 1)
                 return breach;
         }
     }
     return {};
 }
 
-std::string contentsOfPagesShown(const ValidatorComponentHost& host, const QWidget* window,
+std::string contentsOfPagesShown(const RecordingComponentHost& host, const QWidget* window,
                                  const std::set<int>& shown, const ModuleCatalogue& catalogue)
 {
     std::string breach = contentsOnePerPage(host, window, catalogue);
@@ -46,11 +46,11 @@ std::string contentsOfPagesShown(const ValidatorComponentHost& host, const QWidg
         return breach;
     if (catalogue.patchEditor) {
         for (int page : shown) {
-            if (host.liveContents(window, editorKinds[page].pageClassId) != 1)
+            if (host.liveWidgets(window, editorKinds[page].pageClassId) != 1)
                 return "the page shown, " + std::to_string(page) + ", has no content";
         }
     }
-    const int held = host.liveContents(window);
+    const int held = host.liveWidgets(window);
     if (held < int(shown.size()))
         return "a page shown has no content (" + described(shown, held) + ")";
     if (held > int(shown.size()))

@@ -9,11 +9,11 @@
 
 #include "HeapInUse.h"
 #include "HostedAddOn.h"
-#include "LoopTurns.h"
 #include "ModuleAllocations.h"
 #include "ModuleUnderTest.h"
 #include "TestGroups.h"
 #include "ValidationTest.h"
+#include "hostkit/EventLoop.h"
 #include <patcheditor/EditorDescriptor.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
@@ -68,27 +68,27 @@ void openWindow(TestContext&, HostedAddOn& addOn, Made& made)
     made.window = addOn->CreateEditorWindow(addOn.catalogue.kind(3), &result);
     check(result == (made.window ? S_OK : E_FAIL),
           "under allocation failure the result code does not match the window");
-    turnLoop();
+    settleEvents(1);
 }
 
 void openWindowUnarmed(HostedAddOn& addOn, Made& made)
 {
     made.window = addOn->CreateEditorWindow(1, nullptr);
     check(made.window, "no window");
-    turnLoop();
+    settleEvents(1);
 }
 
 void requestPage(TestContext&, HostedAddOn& addOn, Made& made)
 {
     addOn->ShowEditorPage(made.window, addOn.catalogue.kind(5));
-    turnLoop();
+    settleEvents(1);
 }
 
 void deleteWindow(HostedAddOn& addOn, Made& made)
 {
     delete made.window.data();
-    turnLoop(2);
-    addOn.host.forgetDeleted();
+    settleEvents(2);
+    addOn.host.forgetHistory();
 }
 
 ModuleAllocations::Run runPhase(TestContext& context, const Phase& phase, HostedAddOn& addOn,
@@ -129,7 +129,7 @@ void sweep(TestContext& context, const Phase& phase)
         const long before = heapInUse();
         runPhase(context, phase, addOn, failAt);
         const long growth = heapInUse() - before;
-        check(addOn.host.liveContents() == 0, which + " failing: content outlives its window");
+        check(addOn.host.liveWidgets() == 0, which + " failing: content outlives its window");
         check(growth <= allowance,
               which + " failing: " + std::to_string(growth) + " bytes left behind");
         ++runs;

@@ -8,9 +8,9 @@
 
 #include "HeapInUse.h"
 #include "HostedAddOn.h"
-#include "LoopTurns.h"
 #include "TestGroups.h"
 #include "ValidationTest.h"
+#include "hostkit/EventLoop.h"
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
 namespace {
@@ -29,7 +29,7 @@ QTabWidget* openQtTabs(int pages)
     for (int page = 0; page < pages; ++page)
         tabs->addTab(new QWidget, QStringLiteral("PAGE %1").arg(page));
     tabs->setCurrentIndex(0);
-    turnLoop();
+    settleEvents(1);
     return tabs;
 }
 
@@ -53,12 +53,12 @@ void windowFigures(TestContext& context)
         Clock::time_point start = Clock::now();
         QWidget* window = addOn->CreateEditorWindow(1, nullptr);
         check(window, "no window");
-        turnLoop();
+        settleEvents(1);
         moduleTime += microseconds(Clock::now() - start);
         moduleHeap += double(heapInUse() - before);
         delete window;
-        turnLoop();
-        addOn.host.forgetDeleted();
+        settleEvents(1);
+        addOn.host.forgetHistory();
 
         before = heapInUse();
         start = Clock::now();
@@ -70,24 +70,24 @@ void windowFigures(TestContext& context)
     // A page request carried out, beside a queued call of Qt's.
     QWidget* window = addOn->CreateEditorWindow(1, nullptr);
     QTabWidget* tabs = openQtTabs(pages);
-    turnLoop();
+    settleEvents(1);
     const int requests = context.scaled(40);
     Clock::time_point start = Clock::now();
     for (int i = 0; i < requests; ++i) {
         addOn->ShowEditorPage(window, i % addOn.catalogue.editorCount + 1);
-        turnLoop();
+        settleEvents(1);
     }
     const double request = microseconds(Clock::now() - start) / requests;
     start = Clock::now();
     for (int i = 0; i < requests; ++i) {
         QMetaObject::invokeMethod(tabs, "setCurrentIndex", Qt::QueuedConnection,
                                   Q_ARG(int, i % pages));
-        turnLoop();
+        settleEvents(1);
     }
     const double queued = microseconds(Clock::now() - start) / requests;
     delete window;
     delete tabs;
-    turnLoop();
+    settleEvents(1);
     context.note =
         figure("open to first page", moduleTime / rounds, qtTime / rounds, "us") + "\n" +
         figure("heap per window", moduleHeap / rounds / 1024, qtHeap / rounds / 1024, "KiB") +

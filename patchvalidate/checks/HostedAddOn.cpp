@@ -2,10 +2,10 @@
 
 #include <QVariant>
 
-#include "LoopTurns.h"
 #include "ModuleUnderTest.h"
 #include "PageContents.h"
 #include "ValidationTest.h"
+#include "hostkit/EventLoop.h"
 #include <patcheditor/IEditorExtensions.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
@@ -21,7 +21,7 @@ HostedAddOn::~HostedAddOn()
 {
     for (const QPointer<QWidget>& window : windows)
         delete window.data();
-    turnLoop(2);
+    settleEvents(2);
     if (addOn)
         addOn->Release();
 }

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "ModuleCatalogue.h"
-#include "ValidatorComponentHost.h"
+#include "hostkit/RecordingComponentHost.h"
 
 class IEditorExtensions;
 class IGenericEditorPluginInterface;
@@ -39,7 +39,7 @@ public:
                        const std::string& which = {}) const;
 
     IGenericEditorPluginInterface* addOn;
-    ValidatorComponentHost host;
+    RecordingComponentHost host;
     ModuleCatalogue catalogue;
     std::vector<QPointer<QWidget>> windows;
 };

@@ -4,13 +4,13 @@
 // content never came is asked for again on its next visit.
 #include <initializer_list>
 
-#include "HostBehaviour.h"
 #include "HostedAddOn.h"
-#include "LoopTurns.h"
 #include "SessionRun.h"
 #include "TestGroups.h"
 #include "ValidationTest.h"
-#include "ValidatorHostFrame.h"
+#include "hostkit/EventLoop.h"
+#include "hostkit/HostBehaviour.h"
+#include "hostkit/RecordingHostFrame.h"
 #include <patcheditor/IEditorExtensions.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
@@ -71,15 +71,15 @@ void nextVisitAsksAgain(TestContext& context, ContentBehaviour failing)
     addOn.host.behaviour = failing;
     const int kind = addOn.catalogue.kind(2);
     QWidget* window = addOn.open(kind);
-    turnLoop(2);
+    settleEvents(2);
     addOn.host.behaviour = ContentBehaviour::Create;
-    check(addOn.host.liveContents(window) == 0, "the failing host still left content");
-    check(addOn.host.createCalls() == 1, "the page's content was asked for " +
-                                             std::to_string(addOn.host.createCalls()) +
+    check(addOn.host.liveWidgets(window) == 0, "the failing host still left content");
+    check(addOn.host.createCount() == 1, "the page's content was asked for " +
+                                             std::to_string(addOn.host.createCount()) +
                                              " times on its first visit");
     addOn->ShowEditorPage(window, kind);
-    turnLoop(2);
-    check(addOn.host.liveContents(window) == 1,
+    settleEvents(2);
+    check(addOn.host.liveWidgets(window) == 1,
           "the page was not asked for again on its next visit after the host failed");
     check(addOn.host.classesAskedFor().back() == addOn.host.classesAskedFor().front(),
           "the page asked for another class on its next visit than on the visit that failed");
@@ -137,15 +137,15 @@ void frameClosesWindow(TestContext& context)
 {
     frameSession(context, FrameBehaviour::Close);
     HostedAddOn addOn(context);
-    ValidatorHostFrame frame;
+    RecordingHostFrame frame;
     frame.behaviour = FrameBehaviour::Close;
     QWidget* window = addOn.open(1);
     QPointer<QWidget> guard(window);
     check(addOn.extensions(window)->SetHostFrame(&frame) == S_OK,
           "SetHostFrame did not answer S_OK when the frame closed the window");
-    turnLoop(2);
+    settleEvents(2);
     check(guard.isNull(), "the window the frame closed is still there");
-    check(addOn.host.liveContents() == 0, "content outlives the window the frame closed");
+    check(addOn.host.liveWidgets() == 0, "content outlives the window the frame closed");
 }
 
 void frameThrows(TestContext& context)

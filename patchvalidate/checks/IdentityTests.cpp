@@ -91,7 +91,7 @@ void factoryAndReleaseCycle(void* data)
     auto* context = static_cast<TestContext*>(data);
     IGenericEditorPluginInterface* addOn = context->module.factory()();
     check(addOn, "ardo5_factory returned null");
-    ValidatorComponentHost host;
+    RecordingComponentHost host;
     addOn->Initialize(0, &host);
     addOn->AddRef();
     addOn->Release();

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "HostedAddOn.h"
-#include "LoopTurns.h"
 #include "TestGroups.h"
 #include "ValidationTest.h"
-#include "ValidatorDispatcher.h"
+#include "hostkit/DispatcherProbe.h"
+#include "hostkit/EventLoop.h"
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
 namespace {
@@ -18,16 +18,16 @@ void requestsWaitForTheLoop(TestContext& context)
 {
     HostedAddOn addOn(context);
     QWidget* window = addOn.open(1);
-    turnLoop();
+    settleEvents(1);
     std::set<int> shown{addOn.pageOf(1)};
     for (int kind = addOn.catalogue.editorCount; kind >= 1; --kind) {
         const int before = addOn.privateData(window);
-        const int asked = addOn.host.createCalls();
+        const int asked = addOn.host.createCount();
         const int delivered = context.dispatcher.delivered();
         check(addOn->ShowEditorPage(window, kind) == S_OK, "ShowEditorPage did not answer S_OK");
-        check(addOn.privateData(window) == before && addOn.host.createCalls() == asked,
+        check(addOn.privateData(window) == before && addOn.host.createCount() == asked,
               "ShowEditorPage(" + std::to_string(kind) + ") acted during the call");
-        turnLoop();
+        settleEvents(1);
         check(context.dispatcher.delivered() > delivered,
               "the request did not travel over the host's dispatcher");
         check(addOn.privateData(window) == addOn.pageOf(kind),
@@ -38,7 +38,7 @@ void requestsWaitForTheLoop(TestContext& context)
     const int before = addOn.privateData(window);
     // Either answer is the module's to choose; the page must not change.
     addOn->ShowEditorPage(window, addOn.catalogue.editorCount + 1);
-    turnLoop();
+    settleEvents(1);
     check(addOn.privateData(window) == before, "a request for no kind changed the page");
 }
 
@@ -46,7 +46,7 @@ void kindsBelowOneShowAtOnce(TestContext& context)
 {
     HostedAddOn addOn(context);
     QWidget* window = addOn.open(1);
-    turnLoop();
+    settleEvents(1);
     std::set<int> shown{addOn.pageOf(1)};
     const std::vector<int>& pages = addOn.catalogue.pages;
     for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
@@ -63,7 +63,7 @@ void requestsFromThreads(TestContext& context)
 {
     HostedAddOn addOn(context);
     QWidget* window = addOn.open(1);
-    turnLoop();
+    settleEvents(1);
     const int perThread = context.scaled(20);
     const int count = addOn.catalogue.editorCount;
     std::set<int> shown{addOn.pageOf(1)};
@@ -84,7 +84,7 @@ void requestsFromThreads(TestContext& context)
         thread.join();
     for (int count : refused)
         check(count == 0, "ShowEditorPage from a plain thread did not answer S_OK");
-    turnLoop(2);
+    settleEvents(2);
     check(addOn.host.breach().empty(), addOn.host.breach());
     addOn.checkContents(window, shown, "after requests from 4 threads: ");
     context.note = std::to_string(4 * perThread) + " requests from 4 threads";
@@ -95,17 +95,17 @@ void requestsForClosedWindowsAreDropped(TestContext& context)
     HostedAddOn addOn(context);
     for (bool destructiveClose : {true, false}) {
         QWidget* window = addOn.open(addOn.catalogue.kind(2));
-        const int asked = addOn.host.createCalls();
+        const int asked = addOn.host.createCount();
         for (int kind = 1; kind <= addOn.catalogue.editorCount; ++kind)
             addOn->ShowEditorPage(window, kind);
         if (destructiveClose)
             window->close();
         else
             delete window;
-        turnLoop(2);
+        settleEvents(2);
         // A closed window goes on the loop's turn, maybe after its requests: then its content
         // goes with it.
-        check(destructiveClose ? addOn.host.liveContents() == 0 : addOn.host.createCalls() == asked,
+        check(destructiveClose ? addOn.host.liveWidgets() == 0 : addOn.host.createCount() == asked,
               "content was made for a window deleted before its requests arrived, or outlives it");
     }
 }
@@ -120,12 +120,12 @@ void contentIsAskedOncePerPage(TestContext& context)
             addOn->ShowEditorPage(window, kind);
             addOn->ShowEditorPage(window, catalogue.editorCount + 1 - kind);
         }
-        turnLoop(1 + round % 2);
+        settleEvents(1 + round % 2);
     }
-    turnLoop();
+    settleEvents(1);
     const int pages = int(catalogue.pages.size());
-    check(addOn.host.createCalls() == pages,
-          "content was asked for " + std::to_string(addOn.host.createCalls()) + " times for " +
+    check(addOn.host.createCount() == pages,
+          "content was asked for " + std::to_string(addOn.host.createCount()) + " times for " +
               std::to_string(pages) + (pages == 1 ? " page" : " pages"));
     addOn.checkContents(window, {catalogue.pages.begin(), catalogue.pages.end()});
 }

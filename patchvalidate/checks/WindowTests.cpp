@@ -11,10 +11,10 @@
 
 #include "HeapInUse.h"
 #include "HostedAddOn.h"
-#include "LoopTurns.h"
 #include "TestGroups.h"
 #include "ValidationTest.h"
-#include "ValidatorHostFrame.h"
+#include "hostkit/EventLoop.h"
+#include "hostkit/RecordingHostFrame.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 #include <patcheditor/IEditorExtensions.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
@@ -29,17 +29,17 @@ void everyKindOpensHidden(TestContext& context)
         QWidget* window = addOn.open(kind);
         check(!window->isVisible(), which + "CreateEditorWindow showed the window");
         check(window->isWindow(), which + "the window is not a top-level window");
-        check(addOn.host.createCalls() == 0, which + "content was asked for during the call");
-        turnLoop();
+        check(addOn.host.createCount() == 0, which + "content was asked for during the call");
+        settleEvents(1);
         const int page = addOn.pageOf(kind);
         check(addOn.privateData(window) == page,
               which + "after the loop turned the window does not show its descriptor's page");
         addOn.checkContents(window, {page}, which);
         delete window;
-        turnLoop();
-        addOn.host.forgetDeleted();
-        check(addOn.host.liveContents() == 0, which + "content outlives its deleted window");
-        addOn.host = ValidatorComponentHost{};
+        settleEvents(1);
+        addOn.host.forgetHistory();
+        check(addOn.host.liveWidgets() == 0, which + "content outlives its deleted window");
+        addOn.host = RecordingComponentHost{};
     }
 }
 
@@ -78,7 +78,7 @@ void privateDataFollowsClicks(TestContext& context)
     HostedAddOn addOn(context);
     const ModuleCatalogue& catalogue = addOn.catalogue;
     QWidget* window = addOn.open(1);
-    turnLoop();
+    settleEvents(1);
     std::set<int> shown{addOn.pageOf(1)};
     CVelmoraTabWidget* tabBar = catalogue.tabBar(window);
     check(tabBar || !catalogue.patchEditor, "the window has no host tab bar");
@@ -99,7 +99,7 @@ void privateDataFollowsClicks(TestContext& context)
         } else {
             QTest::mouseClick(tabBar, Qt::LeftButton, Qt::NoModifier, tab.center());
         }
-        turnLoop();
+        settleEvents(1);
         shown.insert(*page);
         check(addOn.privateData(window) == *page,
               "after " + how + " the private data is " + std::to_string(addOn.privateData(window)));
@@ -118,7 +118,7 @@ void privateDataFollowsClicks(TestContext& context)
     QWidget* restored = addOn.open(1);
     check(addOn.extensions(restored)->SetPrivateData(&saved) == S_OK,
           "SetPrivateData did not answer S_OK");
-    turnLoop();
+    settleEvents(1);
     check(addOn.privateData(restored) == savedPage,
           "private data handed back to a new window does not restore its page");
     addOn.checkContents(restored, {addOn.pageOf(1), savedPage}, "the restored window: ");
@@ -127,7 +127,7 @@ void privateDataFollowsClicks(TestContext& context)
         check(addOn.extensions(restored)->SetPrivateData(&noPage) == S_OK,
               "SetPrivateData(" + std::to_string(noPage.toInt()) +
                   "), no page, did not answer S_OK");
-        turnLoop();
+        settleEvents(1);
         check(addOn.privateData(restored) == savedPage,
               "SetPrivateData(" + std::to_string(noPage.toInt()) + "), no page, changed the page");
     }
@@ -138,10 +138,10 @@ void frameToldOncePerNewFrame(TestContext& context)
     HostedAddOn addOn(context);
     QWidget* window = addOn.open(addOn.catalogue.kind(2));
     IEditorExtensions* extensions = addOn.extensions(window);
-    ValidatorHostFrame first;
-    ValidatorHostFrame second;
+    RecordingHostFrame first;
+    RecordingHostFrame second;
     struct Step {
-        ValidatorHostFrame* frame;
+        RecordingHostFrame* frame;
         std::size_t firstTold;
         std::size_t secondTold;
     };
@@ -152,8 +152,8 @@ void frameToldOncePerNewFrame(TestContext& context)
         check(first.attached.size() == step.firstTold && second.attached.size() == step.secondTold,
               "a host frame was not told exactly once when it became the window's frame");
     }
-    for (const ValidatorHostFrame* frame : {&first, &second}) {
-        for (const ValidatorHostFrame::Attach& attach : frame->attached)
+    for (const RecordingHostFrame* frame : {&first, &second}) {
+        for (const RecordingHostFrame::Attach& attach : frame->attached)
             check(attach.window == window && attach.reserved == 0,
                   "the frame was told of another widget than the window, or a non-zero value");
     }
@@ -165,20 +165,20 @@ void closingDeletesWindowAndContents(TestContext& context)
     for (bool destructiveClose : {true, false}) {
         QWidget* window = addOn.open(addOn.catalogue.kind(3));
         QPointer<QWidget> guard(window);
-        turnLoop();
+        settleEvents(1);
         for (int kind = 1; kind <= addOn.catalogue.editorCount; ++kind) {
             addOn->ShowEditorPage(window, kind);
-            turnLoop();
+            settleEvents(1);
         }
-        check(addOn.host.liveContents() > 0, "the pages visited have no content");
+        check(addOn.host.liveWidgets() > 0, "the pages visited have no content");
         if (destructiveClose)
             window->close();
         else
             delete window;
-        turnLoop(2);
+        settleEvents(2);
         check(guard.isNull(), destructiveClose ? "closing the window did not delete it"
                                                : "the window survived being deleted");
-        check(addOn.host.liveContents() == 0, "content the host made for the window outlives it");
+        check(addOn.host.liveWidgets() == 0, "content the host made for the window outlives it");
         for (QWidget* widget : QApplication::topLevelWidgets())
             check(!qobject_cast<IEditorExtensions*>(widget), "an editor window outlives closing");
     }
@@ -190,10 +190,10 @@ void openCloseCycle(void* data)
     QWidget* window = (*addOn)->CreateEditorWindow(addOn->catalogue.kind(4), nullptr);
     check(window, "no window");
     (*addOn)->ShowEditorPage(window, addOn->catalogue.kind(2));
-    turnLoop();
+    settleEvents(1);
     window->close();
-    turnLoop(2);
-    addOn->host.forgetDeleted();
+    settleEvents(2);
+    addOn->host.forgetHistory();
 }
 
 void cyclesLeaveNothing(TestContext& context)

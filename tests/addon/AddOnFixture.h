@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LoadedModule.h"
+#include "hostkit/LoadedModule.h"
 
 // A fresh add-on from the loaded module's factory for each test. Every test must leave the count
 // where it found it: tearing down releases the factory's reference and expects a count of 0.

@@ -16,10 +16,10 @@
 #include <QString>
 #include <QWidget>
 
-#include "DispatcherProbe.h"
-#include "EditorWindowParts.h"
-#include "EventLoop.h"
-#include "LoadedModule.h"
+#include "hostkit/DispatcherProbe.h"
+#include "hostkit/EditorWindowParts.h"
+#include "hostkit/EventLoop.h"
+#include "hostkit/LoadedModule.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 #include <patcheditor/IComponentHost.h>
 #include <patcheditor/IEditorExtensions.h>

@@ -12,7 +12,7 @@
 #include <QWidget>
 
 #include "AddOnFixture.h"
-#include "RecordingComponentHost.h"
+#include "hostkit/RecordingComponentHost.h"
 
 namespace {
 

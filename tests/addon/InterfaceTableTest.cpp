@@ -11,10 +11,10 @@
 
 #include "AddOnFixture.h"
 #include "DescriptorBytes.h"
-#include "DispatcherProbe.h"
-#include "EditorWindowParts.h"
-#include "EventLoop.h"
-#include "RecordingComponentHost.h"
+#include "hostkit/DispatcherProbe.h"
+#include "hostkit/EditorWindowParts.h"
+#include "hostkit/EventLoop.h"
+#include "hostkit/RecordingComponentHost.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 
 namespace {

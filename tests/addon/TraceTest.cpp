@@ -7,7 +7,7 @@
 #include <QLoggingCategory>
 #include <QStringList>
 
-#include "LoadedModule.h"
+#include "hostkit/LoadedModule.h"
 
 namespace {
 

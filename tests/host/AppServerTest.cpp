@@ -8,7 +8,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-#include "EventLoop.h"
+#include "hostkit/EventLoop.h"
 #include <patcheditor/CAppServer.h>
 #include <patcheditor/TMarshallEvent.h>
 

@@ -1,7 +1,7 @@
 #include <QVariant>
 
-#include "EventLoop.h"
-#include "ModuleSession.h"
+#include "hostkit/EventLoop.h"
+#include "tests/support/ModuleSession.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 #include <patcheditor/IEditorExtensions.h>
 

@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <QTest>
 
-#include "EventLoop.h"
-#include "ModuleSession.h"
+#include "hostkit/EventLoop.h"
+#include "tests/support/ModuleSession.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 
 namespace {
@@ -65,9 +65,9 @@ protected:
             bar->changeTab(page);
             settleEvents();
         }
-        for (const QPointer<QWidget>& content : host.made) {
-            if (content)
-                content->setFocusPolicy(Qt::StrongFocus);
+        for (const RecordingComponentHost::Content& content : host.contents()) {
+            if (content.widget)
+                content.widget->setFocusPolicy(Qt::StrongFocus);
         }
     }
 

@@ -12,15 +12,15 @@
 #include <QPointer>
 #include <QVariant>
 
-#include "EventLoop.h"
-#include "ModuleSession.h"
-#include "ReentrantHost.h"
+#include "hostkit/EventLoop.h"
+#include "hostkit/ReentrantHost.h"
+#include "tests/support/ModuleSession.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 #include <patcheditor/IEditorExtensions.h>
 
 namespace {
 
-using Mode = RecordingComponentHost::Mode;
+using Mode = ContentBehaviour;
 
 int embedCount(const RecordingComponentHost& host)
 {
@@ -63,7 +63,7 @@ TEST_P(WindowClosedInsideAHostCall, NothingOfTheWindowIsTouchedAndItsContentGoes
     const CloseRow& row = GetParam();
     QPointer<QWidget> window = openSettledWindow(1);
     ASSERT_NE(window, nullptr);
-    host.mode = row.mode;
+    host.behaviour = row.mode;
     std::function<void()>& hook = row.duringEmbed ? host.duringEmbed : host.duringCreate;
     hook = [&] { closeWhileWaiting(window); };
 
@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
     Calls, WindowClosedInsideAHostCall,
     ::testing::Values(CloseRow{"CreateDelivered", false, false, Mode::Create},
                       CloseRow{"CreateImmediate", false, true, Mode::Create},
-                      CloseRow{"CreateWithoutWidget", false, false, Mode::SucceedWithoutWidget},
-                      CloseRow{"CreateFailing", false, true, Mode::Fail},
+                      CloseRow{"CreateWithoutWidget", false, false, Mode::NoWidget},
+                      CloseRow{"CreateFailing", false, true, Mode::Refuse},
                       CloseRow{"EmbedDelivered", true, false, Mode::Create},
                       CloseRow{"EmbedImmediate", true, true, Mode::Create}),
     [](const ::testing::TestParamInfo<CloseRow>& info) { return std::string(info.param.name); });
@@ -194,7 +194,7 @@ TEST_F(ReentrantHost, ThrowingComponentHostIsContainedAndAskedAgainNextVisit)
         const int page = embedding ? 2 : 1;
         const int createsBefore = host.createCount();
         const int liveBefore = host.liveWidgets();
-        *hook = [] { throw HostFailure{}; };
+        *hook = [] { throw HostException(); };
         EXPECT_EQ(addOn->ShowEditorPage(window, page + 1), S_OK);
         settleEvents();
         EXPECT_EQ(tabBarOf(window)->tabId(), page);
@@ -217,7 +217,7 @@ TEST_F(ReentrantHost, ThrowingHostSlotsAndFramesStayInsideEditorExtensions)
     ASSERT_NE(window, nullptr);
     IEditorExtensions* extensions = extensionsOf(window);
     QObject::connect(tabBarOf(window), &CVelmoraTabWidget::tabChanged, window,
-                     [](int) { throw HostFailure{}; });
+                     [](int) { throw HostException(); });
     const QVariant two(2);
     EXPECT_NO_THROW(extensions->SetPrivateData(&two));
     EXPECT_EQ(tabBarOf(window)->tabId(), 2);
@@ -225,7 +225,7 @@ TEST_F(ReentrantHost, ThrowingHostSlotsAndFramesStayInsideEditorExtensions)
     EXPECT_EQ(extensions->GetPrivateData(&saved), S_OK);
     EXPECT_EQ(saved, QVariant(2));
 
-    frame.duringAttach = [] { throw HostFailure{}; };
+    frame.duringAttach = [] { throw HostException(); };
     HRESULT attached = E_FAIL;
     EXPECT_NO_THROW(attached = extensions->SetHostFrame(&frame));
     EXPECT_EQ(attached, S_OK);

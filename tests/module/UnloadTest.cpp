@@ -8,11 +8,11 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "DispatcherProbe.h"
-#include "EditorWindowParts.h"
-#include "EventLoop.h"
-#include "LoadedModule.h"
-#include "RecordingComponentHost.h"
+#include "hostkit/DispatcherProbe.h"
+#include "hostkit/EditorWindowParts.h"
+#include "hostkit/EventLoop.h"
+#include "hostkit/LoadedModule.h"
+#include "hostkit/RecordingComponentHost.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 
 namespace {

@@ -3,8 +3,8 @@
 #include <ostream>
 #include <string>
 
-#include "EventLoop.h"
-#include "ModuleSession.h"
+#include "hostkit/EventLoop.h"
+#include "tests/support/ModuleSession.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 #include <patcheditor/IEditorExtensions.h>
 

@@ -16,9 +16,9 @@
 
 #include "AddOnSession.h"
 #include "DemoPatchData.h"
-#include "LoadedModule.h"
 #include "MainWindow.h"
 #include "PageWidgets.h"
+#include "hostkit/LoadedModule.h"
 
 namespace {
 

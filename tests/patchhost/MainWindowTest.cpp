@@ -9,9 +9,9 @@
 
 #include "AddOnSession.h"
 #include "EditorWindows.h"
-#include "EventLoop.h"
-#include "LoadedModule.h"
 #include "MainWindow.h"
+#include "hostkit/EventLoop.h"
+#include "hostkit/LoadedModule.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 
 // One run of the built patchhost program, to its end.
 struct PatchHostRun : ProgramRun {

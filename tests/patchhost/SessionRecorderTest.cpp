@@ -8,11 +8,11 @@
 
 #include "AddOnSession.h"
 #include "EditorWindows.h"
-#include "EventLoop.h"
-#include "LoadedModule.h"
 #include "MainWindow.h"
 #include "SessionRecorder.h"
 #include "SessionText.h"
+#include "hostkit/EventLoop.h"
+#include "hostkit/LoadedModule.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include "ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 
 ValidatorRun runValidator(const QStringList& arguments, bool json)
 {

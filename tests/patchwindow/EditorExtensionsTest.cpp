@@ -1,7 +1,7 @@
 #include <QVariant>
 
 #include "PatchWindowFixture.h"
-#include "RecordingHostFrame.h"
+#include "hostkit/RecordingHostFrame.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "DispatcherProbe.h"
-#include "EventLoop.h"
-#include "RecordingComponentHost.h"
 #include "addon/PatchAddOn.h"
+#include "hostkit/DispatcherProbe.h"
+#include "hostkit/EventLoop.h"
+#include "hostkit/RecordingComponentHost.h"
 #include "patchwindow/PatchIEditorExtensions.h"
 
 // A patch editor window built directly, as the add-on builds it, with a watched dispatcher, a

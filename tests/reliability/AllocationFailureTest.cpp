@@ -17,10 +17,10 @@
 #include <QVariant>
 
 #include "AllocationSweep.h"
-#include "DispatcherProbe.h"
-#include "EditorWindowParts.h"
-#include "EventLoop.h"
-#include "RecordingComponentHost.h"
+#include "hostkit/DispatcherProbe.h"
+#include "hostkit/EditorWindowParts.h"
+#include "hostkit/EventLoop.h"
+#include "hostkit/RecordingComponentHost.h"
 #include "patchwindow/PatchIEditorExtensions.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 #include <patcheditor/EditorDescriptor.h>

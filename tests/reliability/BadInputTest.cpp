@@ -12,8 +12,8 @@
 #include <QString>
 #include <QVariant>
 
-#include "EventLoop.h"
-#include "ModuleSession.h"
+#include "hostkit/EventLoop.h"
+#include "tests/support/ModuleSession.h"
 #include <patcheditor/CAppServer.h>
 #include <patcheditor/CVelmoraTabWidget.h>
 #include <patcheditor/EditorDescriptor.h>

@@ -13,10 +13,10 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include "EventLoop.h"
-#include "ModuleSession.h"
-#include "PostedEventOrdering.h"
 #include "RunLength.h"
+#include "hostkit/EventLoop.h"
+#include "tests/support/ModuleSession.h"
+#include "tests/support/PostedEventOrdering.h"
 
 namespace {
 

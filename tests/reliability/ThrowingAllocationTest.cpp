@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include "AllocationSweep.h"
-#include "EventLoop.h"
-#include "ModuleSession.h"
+#include "hostkit/EventLoop.h"
+#include "tests/support/ModuleSession.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 
 namespace {

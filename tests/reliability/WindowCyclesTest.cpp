@@ -9,9 +9,9 @@
 #include <QPointer>
 #include <QVariant>
 
-#include "EventLoop.h"
-#include "ModuleSession.h"
 #include "RunLength.h"
+#include "hostkit/EventLoop.h"
+#include "tests/support/ModuleSession.h"
 #include <patcheditor/IEditorExtensions.h>
 
 namespace {
@@ -74,8 +74,7 @@ TEST_F(WindowCycles, OpeningAndClosingWindowsWithRequestsQueuedLeavesNothingBehi
         ASSERT_TRUE(guard.isNull()) << "cycle " << cycle << ": the window was not deleted";
         ASSERT_EQ(host.liveWidgets(), 0) << "cycle " << cycle;
         ASSERT_EQ(dispatcher.liveTargets(), 0) << "cycle " << cycle;
-        host.calls.clear();
-        host.made.clear();
+        host.forgetHistory();
         if (cycle == warmUpCycles)
             afterWarmUp = heapInUse();
     }

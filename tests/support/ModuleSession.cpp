@@ -1,6 +1,6 @@
-#include "ModuleSession.h"
+#include "tests/support/ModuleSession.h"
 
-#include "EventLoop.h"
+#include "hostkit/EventLoop.h"
 
 void ModuleSession::SetUp()
 {

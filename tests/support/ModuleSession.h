@@ -7,11 +7,11 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "DispatcherProbe.h"
-#include "EditorWindowParts.h"
-#include "LoadedModule.h"
-#include "RecordingComponentHost.h"
-#include "RecordingHostFrame.h"
+#include "hostkit/DispatcherProbe.h"
+#include "hostkit/EditorWindowParts.h"
+#include "hostkit/LoadedModule.h"
+#include "hostkit/RecordingComponentHost.h"
+#include "hostkit/RecordingHostFrame.h"
 
 class IEditorExtensions;
 

@@ -1,4 +1,4 @@
-#include "PostedEventOrdering.h"
+#include "tests/support/PostedEventOrdering.h"
 
 #include <QCoreApplication>
 

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "RuntimeFolder.h"
+#include "hostkit/RuntimeFolder.h"
 
 int main(int argc, char** argv)
 {

@@ -15,7 +15,7 @@ namespace {
 using NSTabCommon::CTabDialog;
 using NSTabCommon::paletteBackgroundColor;
 using Op = RecordingComponentHost::Op;
-using Mode = RecordingComponentHost::Mode;
+using Mode = ContentBehaviour;
 
 TEST_F(TabDialogTest, AddPageRegistersPlaceholdersTitlesAndRecords)
 {
@@ -195,11 +195,11 @@ TEST_F(TabDialogTest, LaterVisitsAskTheHostNothingButStillChangeTheTab)
 // next visit asks again.
 TEST_F(TabDialogTest, FailedCreationLeavesThePageEmptyAndIsAskedAgain)
 {
-    for (Mode mode : {Mode::Fail, Mode::SucceedWithoutWidget}) {
+    for (Mode mode : {Mode::Refuse, Mode::NoWidget}) {
         SCOPED_TRACE(int(mode));
         host.calls.clear();
-        host.mode = mode;
-        const int page = mode == Mode::Fail ? 2 : 3;
+        host.behaviour = mode;
+        const int page = mode == Mode::Refuse ? 2 : 3;
 
         dialog->showPage(~page);
         EXPECT_EQ(host.createCount(), 1);
@@ -213,7 +213,7 @@ TEST_F(TabDialogTest, FailedCreationLeavesThePageEmptyAndIsAskedAgain)
         EXPECT_EQ(host.createCount(), 2);
         EXPECT_FALSE(dialog->pageInfo(page)->created);
 
-        host.mode = Mode::Create;
+        host.behaviour = Mode::Create;
         dialog->showPage(~page);
         EXPECT_EQ(host.createCount(), 3);
         EXPECT_TRUE(dialog->pageInfo(page)->created);

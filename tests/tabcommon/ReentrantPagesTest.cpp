@@ -6,8 +6,8 @@
 
 #include <QString>
 
-#include "ReentrantHost.h"
 #include "TabDialogFixture.h"
+#include "hostkit/ReentrantHost.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ TEST_F(TabDialogTest, ThrowingHostLeavesNoContentAndIsAskedAgain)
     for (std::function<void()>* hook : {&host.duringCreate, &host.duringEmbed}) {
         const int page = hook == &host.duringCreate ? 1 : 4;
         SCOPED_TRACE(page);
-        *hook = [] { throw HostFailure{}; };
+        *hook = [] { throw HostException(); };
         dialog->showPage(~page);
         EXPECT_EQ(tabBar()->tabId(), page);
         EXPECT_FALSE(dialog->pageInfo(page)->created);

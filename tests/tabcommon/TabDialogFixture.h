@@ -8,9 +8,9 @@
 
 #include <QString>
 
-#include "DispatcherProbe.h"
-#include "EventLoop.h"
-#include "RecordingComponentHost.h"
+#include "hostkit/DispatcherProbe.h"
+#include "hostkit/EventLoop.h"
+#include "hostkit/RecordingComponentHost.h"
 #include "tabcommon/CTabDialog.h"
 #include "tabcommon/PageStack.h"
 #include <patcheditor/CVelmoraTabWidget.h>

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "PostedEventOrdering.h"
 #include "TabDialogFixture.h"
+#include "tests/support/PostedEventOrdering.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "LoadedModule.h"
+#include "hostkit/LoadedModule.h"
 
 #include <dlfcn.h>
 

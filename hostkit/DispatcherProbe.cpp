@@ -1,4 +1,4 @@
-#include "DispatcherProbe.h"
+#include "hostkit/DispatcherProbe.h"
 
 #include <patcheditor/TMarshallEvent.h>
 

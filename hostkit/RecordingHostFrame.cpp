@@ -1,13 +1,15 @@
-#include "ValidatorHostFrame.h"
+#include "hostkit/RecordingHostFrame.h"
 
-#include "LoopTurns.h"
+#include "hostkit/EventLoop.h"
+#include "hostkit/ReentrantHost.h"
 
-HRESULT ValidatorHostFrame::EditorWindowAttached(QWidget* window, int reserved)
+HRESULT RecordingHostFrame::EditorWindowAttached(QWidget* window, int reserved)
 {
     attached.push_back({window, reserved});
+    runHookOnce(duringAttach);
     switch (behaviour) {
     case FrameBehaviour::NestedLoop:
-        turnLoop();
+        settleEvents(1);
         break;
     case FrameBehaviour::Close:
         if (window)

@@ -4,8 +4,10 @@
 
 #include <patcheditor/CAppServer.h>
 
-// The host's dispatcher, watched: counts the marshalled requests it delivers and how many of their
-// target objects have since been destroyed, so tests can prove that every carrier was freed.
+// The host's dispatcher, made on the GUI thread as a host makes it, and watched: counts the
+// marshalled requests it delivers, so that a check can tell a request carried over the dispatcher
+// from work done some other way, and how many of their target objects have since been destroyed,
+// so that tests can prove that every carrier was freed.
 class DispatcherProbe final : public CAppServer {
 public:
     DispatcherProbe();
@@ -19,7 +21,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    int delivered_ = 0;
+    std::atomic<int> delivered_{0};
     int nullTargets_ = 0;
     int targetsFreed_ = 0;
 };

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-// How the validator's host objects answer the module. A real host is not always well behaved: it
+// How the kit's host objects answer the module. A real host is not always well behaved: it
 // may turn the event loop inside a call, close the window the call is for, throw, or hand back
 // nothing. Each behaviour is one a module must survive.
 enum class ContentBehaviour {
@@ -23,7 +23,8 @@ enum class FrameBehaviour {
     Throw,      // records, then throws HostException
 };
 
-// What the hostile behaviours throw. A module must not let it reach its own caller.
+// What the hostile behaviours and the hooks throw, as a host's own failure would leave its call.
+// A module must not let it reach its own caller.
 class HostException : public std::runtime_error {
 public:
     HostException() : std::runtime_error("the host's exception") {}

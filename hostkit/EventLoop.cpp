@@ -1,4 +1,4 @@
-#include "EventLoop.h"
+#include "hostkit/EventLoop.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -3,6 +3,8 @@
 #include <functional>
 #include <utility>
 
+#include "hostkit/HostBehaviour.h"
+
 class QWidget;
 
 // What a host may do inside a call from the module, for the hooks of RecordingComponentHost and
@@ -11,7 +13,6 @@ class QWidget;
 
 // Runs `hook` if one is set, taking it out first: a hook runs once, may set the next one, and
 // is not run again when it throws.
-// (Inline, so that programs that compile only the recording fakes need nothing more.)
 inline void runHookOnce(std::function<void()>& hook)
 {
     if (std::function<void()> run = std::exchange(hook, nullptr))
@@ -25,5 +26,10 @@ void waitInNestedLoop();
 // waits; returns once the window has been deleted (or after a second, if it never is).
 void closeWhileWaiting(QWidget* window);
 
-// The exception that hooks throw, as a host's own failure would leave its call.
-struct HostFailure {};
+// What a host does to get rid of a window now: closes it and lets the deferred delete run.
+// Deletes it outright if closing left it alive. The window is remembered in closedByHost().
+void closeAndDelete(QWidget* window);
+
+// Whether `window` is one that a host object closed with closeAndDelete. The address may since
+// have been reused, so ask only about a window known to be gone.
+bool closedByHost(const QWidget* window);

@@ -1,9 +1,24 @@
-#include "ReentrantHost.h"
+#include "hostkit/ReentrantHost.h"
 
+#include <algorithm>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+namespace {
+
+std::vector<const QWidget*>& closedWindows()
+{
+    static std::vector<const QWidget*> windows;
+    return windows;
+}
+
+} // namespace
 
 void waitInNestedLoop()
 {
@@ -25,4 +40,20 @@ void closeWhileWaiting(QWidget* window)
     QTimer::singleShot(0, watched, [watched] { watched->close(); });
     QTimer::singleShot(1000, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+void closeAndDelete(QWidget* window)
+{
+    closedWindows().push_back(window);
+    QPointer<QWidget> guard(window);
+    window->close();
+    if (guard)
+        QCoreApplication::sendPostedEvents(guard, QEvent::DeferredDelete);
+    delete guard.data();
+}
+
+bool closedByHost(const QWidget* window)
+{
+    const std::vector<const QWidget*>& windows = closedWindows();
+    return std::find(windows.begin(), windows.end(), window) != windows.end();
 }

@@ -1,4 +1,4 @@
-#include "ValidatorComponentHost.h"
+#include "hostkit/RecordingComponentHost.h"
 
 #include <algorithm>
 
@@ -6,7 +6,8 @@
 #include <QString>
 #include <QThread>
 
-#include "LoopTurns.h"
+#include "hostkit/EventLoop.h"
+#include "hostkit/ReentrantHost.h"
 
 namespace {
 
@@ -17,15 +18,22 @@ bool onGuiThread()
 
 } // namespace
 
-void ValidatorComponentHost::noteBreach(const std::string& what)
+void RecordingComponentHost::noteBreach(const std::string& what)
 {
     if (breach_.empty())
         breach_ = what;
 }
 
-HRESULT ValidatorComponentHost::EmbedComponent(QWidget* widget, QWidget* page,
+HRESULT RecordingComponentHost::EmbedComponent(QWidget* widget, QWidget* page,
                                                const QPoint& position, bool visible)
 {
+    Call call;
+    call.op = Op::Embed;
+    call.widget = widget;
+    call.page = page;
+    call.position = position;
+    call.visible = visible;
+    calls.push_back(call);
     if (!onGuiThread()) {
         noteBreach("EmbedComponent was called off the GUI thread");
         return E_FAIL;
@@ -35,7 +43,7 @@ HRESULT ValidatorComponentHost::EmbedComponent(QWidget* widget, QWidget* page,
         return E_FAIL;
     }
     if (behaviour == ContentBehaviour::NestedLoop)
-        turnLoop();
+        settleEvents(1);
     if (behaviour == ContentBehaviour::ThrowInEmbed)
         throw HostException();
     // The nested loop may have let the module delete either of them.
@@ -47,15 +55,25 @@ HRESULT ValidatorComponentHost::EmbedComponent(QWidget* widget, QWidget* page,
     widget->setVisible(visible);
     content->embedded = true;
     content->placeholder = page;
+    runHookOnce(duringEmbed);
     if (behaviour == ContentBehaviour::CloseInEmbed)
         closeAndDelete(page->window());
     return S_OK;
 }
 
-HRESULT ValidatorComponentHost::CreateComponent(const Guid* classId, int, QWidget** widget, void*,
-                                                void*)
+HRESULT RecordingComponentHost::CreateComponent(const Guid* classId, int flags, QWidget** widget,
+                                                void* reserved1, void* reserved2)
 {
-    classesAskedFor_.push_back(classId ? *classId : Guid());
+    Call call;
+    call.op = Op::Create;
+    call.classId = classId ? *classId : Guid();
+    call.flags = flags;
+    call.widgetWasNull = widget && *widget == nullptr;
+    call.reserved1 = reserved1;
+    call.reserved2 = reserved2;
+    // By index: the hook may record further calls.
+    const std::size_t index = calls.size();
+    calls.push_back(call);
     if (!onGuiThread()) {
         noteBreach("CreateComponent was called off the GUI thread");
         return E_FAIL;
@@ -66,6 +84,7 @@ HRESULT ValidatorComponentHost::CreateComponent(const Guid* classId, int, QWidge
     }
     if (*widget)
         noteBreach("CreateComponent's out-pointer was not set to null first");
+    runHookOnce(duringCreate);
     switch (behaviour) {
     case ContentBehaviour::Refuse:
         return E_FAIL;
@@ -74,7 +93,7 @@ HRESULT ValidatorComponentHost::CreateComponent(const Guid* classId, int, QWidge
     case ContentBehaviour::ThrowInCreate:
         throw HostException();
     case ContentBehaviour::NestedLoop:
-        turnLoop();
+        settleEvents(1);
         break;
     case ContentBehaviour::CloseInCreate:
         for (const QPointer<QWidget>& window : watched) {
@@ -89,50 +108,68 @@ HRESULT ValidatorComponentHost::CreateComponent(const Guid* classId, int, QWidge
     content->setObjectName(QString::fromStdString(classId->toString()));
     contents_.push_back(Content{content, *classId, false, nullptr});
     *widget = content;
+    calls[index].widget = content;
     return S_OK;
 }
 
-ValidatorComponentHost::Content* ValidatorComponentHost::made(const QWidget* widget)
+RecordingComponentHost::Content* RecordingComponentHost::made(const QWidget* widget)
 {
     auto found = std::find_if(contents_.begin(), contents_.end(),
                               [widget](const Content& c) { return widget && c.widget == widget; });
     return found == contents_.end() ? nullptr : &*found;
 }
 
-int ValidatorComponentHost::liveContents() const
+int RecordingComponentHost::createCount() const
+{
+    return int(std::count_if(calls.begin(), calls.end(),
+                             [](const Call& call) { return call.op == Op::Create; }));
+}
+
+std::vector<Guid> RecordingComponentHost::classesAskedFor() const
+{
+    std::vector<Guid> classes;
+    for (const Call& call : calls) {
+        if (call.op == Op::Create)
+            classes.push_back(call.classId);
+    }
+    return classes;
+}
+
+int RecordingComponentHost::liveWidgets() const
 {
     return int(std::count_if(contents_.begin(), contents_.end(),
                              [](const Content& c) { return !c.widget.isNull(); }));
 }
 
-int ValidatorComponentHost::liveContents(const QWidget* window) const
+int RecordingComponentHost::liveWidgets(const QWidget* window) const
 {
     return int(std::count_if(contents_.begin(), contents_.end(), [&](const Content& c) {
         return c.widget && c.widget->window() == window;
     }));
 }
 
-int ValidatorComponentHost::liveContents(const QWidget* window, const Guid& classId) const
+int RecordingComponentHost::liveWidgets(const QWidget* window, const Guid& classId) const
 {
     return int(std::count_if(contents_.begin(), contents_.end(), [&](const Content& c) {
         return c.widget && c.classId == classId && c.widget->window() == window;
     }));
 }
 
-int ValidatorComponentHost::liveContents(const Guid& classId) const
+int RecordingComponentHost::liveWidgets(const Guid& classId) const
 {
     return int(std::count_if(contents_.begin(), contents_.end(),
                              [&](const Content& c) { return c.widget && c.classId == classId; }));
 }
 
-void ValidatorComponentHost::forgetDeleted()
+void RecordingComponentHost::forgetHistory()
 {
+    calls.clear();
     contents_.erase(std::remove_if(contents_.begin(), contents_.end(),
                                    [](const Content& c) { return c.widget.isNull(); }),
                     contents_.end());
 }
 
-ValidatorComponentHost::~ValidatorComponentHost()
+RecordingComponentHost::~RecordingComponentHost()
 {
     for (const Content& content : contents_) {
         if (content.widget && !content.widget->parent())

@@ -1,4 +1,4 @@
-#include "EditorWindowParts.h"
+#include "hostkit/EditorWindowParts.h"
 
 #include <QStackedWidget>
 #include <QString>

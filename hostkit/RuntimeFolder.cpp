@@ -1,4 +1,4 @@
-#include "RuntimeFolder.h"
+#include "hostkit/RuntimeFolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>

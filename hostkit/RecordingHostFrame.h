@@ -1,15 +1,18 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
-#include "HostBehaviour.h"
 #include <patcheditor/IHostFrame.h>
+
+#include "hostkit/HostBehaviour.h"
 
 class QWidget;
 
-// The validator's host frame: records every EditorWindowAttached call, then answers the way
-// `behaviour` says.
-class ValidatorHostFrame final : public HostFrameBase {
+// A host frame that records every EditorWindowAttached call, then answers the way `behaviour`
+// says. A hook set in `duringAttach` runs once, inside the next call, after it was recorded (see
+// ReentrantHost.h).
+class RecordingHostFrame final : public HostFrameBase {
 public:
     struct Attach {
         // Kept as an address: the frame may have closed the window since.
@@ -19,6 +22,7 @@ public:
 
     FrameBehaviour behaviour = FrameBehaviour::Record;
     std::vector<Attach> attached;
+    std::function<void()> duringAttach;
 
     HRESULT EditorWindowAttached(QWidget* window, int reserved) override;
 };
