@@ -1,21 +1,22 @@
-#include "TestGroups.h"
-#include "ValidationTest.h"
+#include "Check.h"
+#include "CheckGroups.h"
 
-const std::vector<ValidationTest>& allTests()
+const std::vector<Check>& allChecks()
 {
-    static const std::vector<ValidationTest> tests = [] {
-        std::vector<ValidationTest> all;
-        for (auto group : {loadingTests, identityTests, catalogueTests, windowTests, requestTests,
-                           hostileHostTests, allocationTests, sessionTests, figureTests})
+    static const std::vector<Check> tests = [] {
+        std::vector<Check> all;
+        for (auto group :
+             {loadingChecks, identityChecks, catalogueChecks, windowChecks, requestChecks,
+              hostileHostChecks, allocationChecks, sessionChecks, figureChecks})
             group(all);
         return all;
     }();
     return tests;
 }
 
-const ValidationTest* findTest(const std::string& name)
+const Check* findCheck(const std::string& name)
 {
-    for (const ValidationTest& test : allTests()) {
+    for (const Check& test : allChecks()) {
         if (name == test.name)
             return &test;
     }

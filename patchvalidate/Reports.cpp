@@ -70,16 +70,16 @@ std::string seconds(double value)
 
 } // namespace
 
-int RunSummary::count(const char* result) const
+int RunSummary::count(Outcome outcome) const
 {
     return int(std::count_if(tests.begin(), tests.end(),
-                             [result](const TestResult& t) { return t.result == result; }));
+                             [outcome](const CheckResult& t) { return t.outcome == outcome; }));
 }
 
 int RunSummary::bad() const
 {
     return int(
-        std::count_if(tests.begin(), tests.end(), [](const TestResult& t) { return t.bad(); }));
+        std::count_if(tests.begin(), tests.end(), [](const CheckResult& t) { return t.bad(); }));
 }
 
 bool writeJsonReport(const RunSummary& run, const std::string& path)
@@ -87,12 +87,13 @@ bool writeJsonReport(const RunSummary& run, const std::string& path)
     std::ofstream out(path);
     out << "{\n  \"module\": " << jsonString(run.module)
         << ",\n  \"strictness\": " << run.strictness << ",\n  \"seed\": " << run.seed
-        << ",\n  \"passed\": " << run.count("passed") << ",\n  \"failed\": " << run.bad()
+        << ",\n  \"passed\": " << run.count(Outcome::Passed) << ",\n  \"failed\": " << run.bad()
         << ",\n  \"tests\": [";
     for (std::size_t i = 0; i < run.tests.size(); ++i) {
-        const TestResult& t = run.tests[i];
+        const CheckResult& t = run.tests[i];
         out << (i ? "," : "") << "\n    {\"name\": " << jsonString(t.name)
-            << ", \"group\": " << jsonString(t.group) << ", \"result\": " << jsonString(t.result)
+            << ", \"group\": " << jsonString(t.group)
+            << ", \"result\": " << jsonString(outcomeName(t.outcome))
             << ", \"seconds\": " << seconds(t.seconds) << ", \"message\": " << jsonString(t.message)
             << "}";
     }
@@ -104,29 +105,30 @@ bool writeJUnitReport(const RunSummary& run, const std::string& path)
 {
     std::ofstream out(path);
     double total = 0;
-    for (const TestResult& t : run.tests)
+    for (const CheckResult& t : run.tests)
         total += t.seconds;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<testsuites name=\"patchvalidate\" tests=\"" << run.tests.size() << "\" failures=\""
-        << run.count("failed") << "\" errors=\"" << run.count("crashed") + run.count("timed out")
-        << "\" time=\"" << seconds(total) << "\">\n"
+        << run.count(Outcome::Failed) << "\" errors=\""
+        << run.count(Outcome::Crashed) + run.count(Outcome::TimedOut) << "\" time=\""
+        << seconds(total) << "\">\n"
         << "  <testsuite name=\"" << xmlText(run.module) << "\" tests=\"" << run.tests.size()
-        << "\" failures=\"" << run.count("failed") << "\" errors=\""
-        << run.count("crashed") + run.count("timed out") << "\" skipped=\"" << run.count("skipped")
-        << "\" time=\"" << seconds(total) << "\">\n"
+        << "\" failures=\"" << run.count(Outcome::Failed) << "\" errors=\""
+        << run.count(Outcome::Crashed) + run.count(Outcome::TimedOut) << "\" skipped=\""
+        << run.count(Outcome::Skipped) << "\" time=\"" << seconds(total) << "\">\n"
         << "    <properties><property name=\"seed\" value=\"" << run.seed
         << "\"/><property name=\"strictness\" value=\"" << run.strictness << "\"/></properties>\n";
-    for (const TestResult& t : run.tests) {
+    for (const CheckResult& t : run.tests) {
         out << "    <testcase classname=\"" << xmlText(t.group) << "\" name=\"" << xmlText(t.name)
             << "\" time=\"" << seconds(t.seconds) << "\"";
-        if (t.result == "passed") {
+        if (t.outcome == Outcome::Passed) {
             out << "/>\n";
             continue;
         }
-        const char* element = t.result == "failed"    ? "failure"
-                              : t.result == "skipped" ? "skipped"
-                                                      : "error";
-        out << ">\n      <" << element << " message=\"" << xmlText(t.result) << "\">"
+        const char* element = t.outcome == Outcome::Failed    ? "failure"
+                              : t.outcome == Outcome::Skipped ? "skipped"
+                                                              : "error";
+        out << ">\n      <" << element << " message=\"" << xmlText(outcomeName(t.outcome)) << "\">"
             << xmlText(t.message) << "</" << element << ">\n    </testcase>\n";
     }
     out << "  </testsuite>\n</testsuites>\n";

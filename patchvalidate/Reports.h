@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "TestResult.h"
+#include "CheckResult.h"
 
 struct RunSummary {
     std::string module;
     int strictness = 0;
     std::uint64_t seed = 0;
-    std::vector<TestResult> tests;
+    std::vector<CheckResult> tests;
 
-    int count(const char* result) const;
+    int count(Outcome outcome) const;
     int bad() const;
 };
 

@@ -8,12 +8,12 @@
 #include <regex>
 #include <sstream>
 
+#include "Check.h"
+#include "CheckEnvironment.h"
+#include "CheckProcess.h"
 #include "ChildProcess.h"
-#include "ModuleUnderTest.h"
+#include "ModuleUnderCheck.h"
 #include "Options.h"
-#include "TestEnvironment.h"
-#include "TestProcess.h"
-#include "ValidationTest.h"
 
 namespace {
 
@@ -54,49 +54,50 @@ std::string signalName(int signal)
            (description ? std::string(" (") + description + ")" : "");
 }
 
-TestResult isolated(const Options& options, const ValidationTest& test)
+CheckResult isolated(const Options& options, const Check& test)
 {
     const ChildOutcome outcome = runChild(childArguments(options, test.name), options.timeoutMs);
-    TestResult result{test.name, test.group, "", outcome.seconds, {}};
+    CheckResult result{test.name, test.group, Outcome::Passed, outcome.seconds, {}};
     std::string place;
     const bool reported = parseReport(outcome.report, result, place);
     const std::string where = place.empty() ? "" : " at " + place;
     const std::string output = lastLines(outcome.output, 12);
     if (outcome.end == ChildOutcome::End::TimedOut) {
-        result.result = "timed out";
+        result.outcome = Outcome::TimedOut;
         result.message = "killed after " + std::to_string(options.timeoutMs) + " ms" + where;
     } else if (outcome.end == ChildOutcome::End::Signalled) {
-        result.result = "crashed";
+        result.outcome = Outcome::Crashed;
         result.message = "killed by " + signalName(outcome.status) + where;
-    } else if (reported && outcome.status != 0 && result.result == "failed") {
+    } else if (reported && outcome.status != 0 && result.outcome == Outcome::Failed) {
         // A sanitizer's report of what the failure left behind: the failure is the news.
         result.message +=
             "\n(the process then exited with status " + std::to_string(outcome.status) + ")";
     } else if (!reported || outcome.status != 0) {
         // A sanitizer's report after the test, or an exit from inside the module.
         const std::string after =
-            reported ? " after the test " + result.result +
+            reported ? " after the test " + std::string(outcomeName(result.outcome)) +
                            (result.message.empty() ? "" : " (" + result.message + ")")
                      : where;
-        result.result = "crashed";
+        result.outcome = Outcome::Crashed;
         result.message = "exited with status " + std::to_string(outcome.status) + after;
     }
-    if (result.result == "crashed" || result.result == "timed out")
+    if (result.outcome == Outcome::Crashed || result.outcome == Outcome::TimedOut)
         result.message += output.empty() ? "" : "\n" + output;
     return result;
 }
 
-void printProgress(std::size_t index, std::size_t total, const TestResult& result)
+void printProgress(std::size_t index, std::size_t total, const CheckResult& result)
 {
     const bool bad = result.bad();
     std::printf("[%3zu/%zu] %-44s %-9s %7.2f s\n", index, total, result.name.c_str(),
-                bad ? (result.result == "failed"    ? "FAILED"
-                       : result.result == "crashed" ? "CRASHED"
-                                                    : "TIMED OUT")
-                    : result.result.c_str(),
+                bad ? (result.outcome == Outcome::Failed    ? "FAILED"
+                       : result.outcome == Outcome::Crashed ? "CRASHED"
+                                                            : "TIMED OUT")
+                    : outcomeName(result.outcome),
                 result.seconds);
     // A passing test's note is shown only for figures and for the parts that did not apply.
-    const bool whole = bad || result.result == "skipped" || result.group == std::string("figures");
+    const bool whole =
+        bad || result.outcome == Outcome::Skipped || result.group == std::string("figures");
     std::istringstream lines(result.message);
     for (std::string line; std::getline(lines, line);) {
         if (whole || line.rfind(notApplicablePrefix, 0) == 0)
@@ -107,9 +108,9 @@ void printProgress(std::size_t index, std::size_t total, const TestResult& resul
 
 } // namespace
 
-std::vector<const ValidationTest*> selectTests(const Options& options, std::string& error)
+std::vector<const Check*> selectChecks(const Options& options, std::string& error)
 {
-    std::vector<const ValidationTest*> selected;
+    std::vector<const Check*> selected;
     std::regex filter;
     try {
         filter = std::regex(options.testFilter.empty() ? ".*" : options.testFilter);
@@ -117,7 +118,7 @@ std::vector<const ValidationTest*> selectTests(const Options& options, std::stri
         error = "--test-filter is not a regular expression: " + options.testFilter;
         return selected;
     }
-    for (const ValidationTest& test : allTests()) {
+    for (const Check& test : allChecks()) {
         if (!options.replayFile.empty()) {
             if (test.name == std::string("sessions.replay"))
                 selected.push_back(&test);
@@ -136,18 +137,18 @@ std::vector<const ValidationTest*> selectTests(const Options& options, std::stri
 std::string probeModule(const Options& options)
 {
     if (options.inProcess) {
-        TestEnvironment environment(options.module);
+        CheckEnvironment environment(options.module);
         if (!environment.module().error().empty())
             return environment.module().error();
         return environment.module().probeFactory();
     }
     const ChildOutcome outcome = runChild(childArguments(options, "--probe"), options.timeoutMs);
-    TestResult result;
+    CheckResult result;
     std::string place;
     // What the child said counts, whatever its exit: a sanitizer's leak report at exit is the
     // tests' business, not loading's.
     if (parseReport(outcome.report, result, place))
-        return result.result == "passed" ? std::string() : result.message;
+        return result.outcome == Outcome::Passed ? std::string() : result.message;
     if (outcome.end == ChildOutcome::End::TimedOut)
         return "loading the module did not finish within " + std::to_string(options.timeoutMs) +
                " ms";
@@ -156,23 +157,23 @@ std::string probeModule(const Options& options)
     return "loading the module ended the process with status " + std::to_string(outcome.status);
 }
 
-RunSummary runTests(const Options& options, const std::vector<const ValidationTest*>& tests)
+RunSummary runTests(const Options& options, const std::vector<const Check*>& tests)
 {
     RunSummary run{options.module, options.strictness, options.seed, {}};
-    std::unique_ptr<TestEnvironment> environment;
+    std::unique_ptr<CheckEnvironment> environment;
     if (options.inProcess)
-        environment = std::make_unique<TestEnvironment>(options.module);
+        environment = std::make_unique<CheckEnvironment>(options.module);
     std::mt19937_64 order(options.seed);
     const std::size_t total = tests.size() * std::size_t(options.repeat);
     for (int round = 0; round < options.repeat; ++round) {
-        std::vector<const ValidationTest*> list = tests;
+        std::vector<const Check*> list = tests;
         if (options.randomise)
             std::shuffle(list.begin(), list.end(), order);
-        for (const ValidationTest* test : list) {
-            TestResult result =
+        for (const Check* test : list) {
+            CheckResult result =
                 options.inProcess
-                    ? runTestHere(*test, environment->module(), environment->dispatcher(),
-                                  options.strictness, options.seed, options.replayFile)
+                    ? runCheckHere(*test, environment->module(), environment->dispatcher(),
+                                   options.strictness, options.seed, options.replayFile)
                     : isolated(options, *test);
             run.tests.push_back(result);
             printProgress(run.tests.size(), total, result);

@@ -6,14 +6,14 @@
 #include "Reports.h"
 
 struct Options;
-struct ValidationTest;
+struct Check;
 
 // The tests that the options select, in the order given by the registry.
-std::vector<const ValidationTest*> selectTests(const Options& options, std::string& error);
+std::vector<const Check*> selectChecks(const Options& options, std::string& error);
 
 // Runs the selected tests (each in its own child process unless in-process), printing progress,
 // and gives the results. `replay` runs sessions.replay on the options' replay file instead.
-RunSummary runTests(const Options& options, const std::vector<const ValidationTest*>& tests);
+RunSummary runTests(const Options& options, const std::vector<const Check*>& tests);
 
 // Loads the module and calls its factory once, in a child process unless in-process. Returns the
 // one-line reason when that fails.

@@ -4,15 +4,15 @@
 #include <iterator>
 #include <random>
 
+#include "Check.h"
+#include "CheckEnvironment.h"
+#include "CheckProcess.h"
 #include "FuzzInput.h"
-#include "ModuleUnderTest.h"
+#include "ModuleUnderCheck.h"
 #include "Options.h"
 #include "Reports.h"
 #include "Runner.h"
 #include "SessionText.h"
-#include "TestEnvironment.h"
-#include "TestProcess.h"
-#include "ValidationTest.h"
 
 namespace {
 
@@ -29,10 +29,10 @@ bool readFile(const std::string& path, std::string& contents)
     return true;
 }
 
-int listTests()
+int listChecks()
 {
     std::printf("%-44s %-12s %-5s %s\n", "test", "group", "level", "what it checks");
-    for (const ValidationTest& test : allTests()) {
+    for (const Check& test : allChecks()) {
         if (test.level > 0)
             std::printf("%-44s %-12s %5d %s%s\n", test.name, test.group, test.level, test.summary,
                         test.opensWindows ? " [gui]" : "");
@@ -80,20 +80,20 @@ int writeFuzzInput(const std::string& sessionPath, const std::string& outputPath
 int runChildPart(const Options& options)
 {
     reportToRunner();
-    TestEnvironment environment(options.module);
-    ModuleUnderTest& module = environment.module();
-    TestResult result{options.runOne, "", "passed", 0, {}};
+    CheckEnvironment environment(options.module);
+    ModuleUnderCheck& module = environment.module();
+    CheckResult result{options.runOne, "", Outcome::Passed, 0, {}};
     if (!module.error().empty()) {
-        result.result = "failed";
+        result.outcome = Outcome::Failed;
         result.message = module.error();
     } else if (options.probe) {
         result.message = module.probeFactory();
-        result.result = result.message.empty() ? "passed" : "failed";
-    } else if (const ValidationTest* test = findTest(options.runOne)) {
-        result = runTestHere(*test, module, environment.dispatcher(), options.strictness,
-                             options.seed, options.replayFile);
+        result.outcome = result.message.empty() ? Outcome::Passed : Outcome::Failed;
+    } else if (const Check* test = findCheck(options.runOne)) {
+        result = runCheckHere(*test, module, environment.dispatcher(), options.strictness,
+                              options.seed, options.replayFile);
     } else {
-        result.result = "failed";
+        result.outcome = Outcome::Failed;
         result.message = "no test named " + options.runOne;
     }
     reportResult(result);
@@ -104,12 +104,13 @@ void printSummary(const RunSummary& run, const Options& options, double seconds)
 {
     std::printf("\n%zu tests: %d passed, %d failed, %d crashed, %d timed out, %d skipped "
                 "(%.1f s)\n",
-                run.tests.size(), run.count("passed"), run.count("failed"), run.count("crashed"),
-                run.count("timed out"), run.count("skipped"), seconds);
+                run.tests.size(), run.count(Outcome::Passed), run.count(Outcome::Failed),
+                run.count(Outcome::Crashed), run.count(Outcome::TimedOut),
+                run.count(Outcome::Skipped), seconds);
     if (run.bad() == 0)
         return;
     std::printf("Failed:");
-    for (const TestResult& test : run.tests) {
+    for (const CheckResult& test : run.tests) {
         if (test.bad())
             std::printf(" %s", test.name.c_str());
     }
@@ -131,10 +132,10 @@ int main(int argc, char** argv)
     Options options = *parsed;
     if (options.help) {
         std::fputs((usage() + "\n").c_str(), stdout);
-        return listTests();
+        return listChecks();
     }
     if (options.listTests)
-        return listTests();
+        return listChecks();
     if (!options.printFuzzInput.empty())
         return printFuzzInput(options.printFuzzInput);
     if (!options.writeFuzzInputTo.empty())
@@ -166,14 +167,14 @@ int main(int argc, char** argv)
                      notLoaded.c_str());
         return exitNotLoaded;
     }
-    const std::vector<const ValidationTest*> tests = selectTests(options, error);
+    const std::vector<const Check*> tests = selectChecks(options, error);
     if (!error.empty()) {
         std::fprintf(stderr, "patchvalidate: %s\n", error.c_str());
         return exitNotLoaded;
     }
     const RunSummary run = runTests(options, tests);
     double seconds = 0;
-    for (const TestResult& test : run.tests)
+    for (const CheckResult& test : run.tests)
         seconds += test.seconds;
     printSummary(run, options, seconds);
     if (!options.jsonFile.empty() && !writeJsonReport(run, options.jsonFile))

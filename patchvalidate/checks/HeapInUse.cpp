@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ValidationTest.h"
+#include "Check.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's count of bytes in use (declared in its allocator_interface.h, which not

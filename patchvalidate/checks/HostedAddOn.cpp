@@ -2,14 +2,14 @@
 
 #include <QVariant>
 
-#include "ModuleUnderTest.h"
+#include "Check.h"
+#include "ModuleUnderCheck.h"
 #include "PageContents.h"
-#include "ValidationTest.h"
 #include "hostkit/EventLoop.h"
 #include <patcheditor/IEditorExtensions.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
-HostedAddOn::HostedAddOn(TestContext& context) : addOn(context.module.factory()())
+HostedAddOn::HostedAddOn(CheckContext& context) : addOn(context.module.factory()())
 {
     check(addOn, "ardo5_factory returned null");
     check(addOn->Initialize(0, &host) == S_OK, "Initialize did not answer S_OK");
@@ -52,7 +52,7 @@ int HostedAddOn::privateData(QWidget* window) const
     return data.toInt();
 }
 
-ModuleCatalogue catalogueOf(TestContext& context)
+ModuleCatalogue catalogueOf(CheckContext& context)
 {
     return HostedAddOn(context).catalogue;
 }

@@ -12,14 +12,14 @@
 
 class IEditorExtensions;
 class IGenericEditorPluginInterface;
-struct TestContext;
+struct CheckContext;
 
 // An add-on from the module's factory, initialised with the validator's component host, with the
 // catalogue read: what most tests start from. Windows opened through it are deleted at the end,
 // then the add-on is given back.
 class HostedAddOn {
 public:
-    explicit HostedAddOn(TestContext& context);
+    explicit HostedAddOn(CheckContext& context);
     ~HostedAddOn();
     HostedAddOn(const HostedAddOn&) = delete;
     HostedAddOn& operator=(const HostedAddOn&) = delete;
@@ -45,4 +45,4 @@ public:
 };
 
 // The catalogue of a new add-on, given back at once: for tests whose sessions make their own.
-ModuleCatalogue catalogueOf(TestContext& context);
+ModuleCatalogue catalogueOf(CheckContext& context);

@@ -1,11 +1,11 @@
 #include "SessionRun.h"
 
+#include "Check.h"
 #include "HostSession.h"
-#include "ModuleUnderTest.h"
+#include "ModuleUnderCheck.h"
 #include "SessionText.h"
-#include "ValidationTest.h"
 
-int runSession(TestContext& context, const Session& session, const std::vector<int>& lines)
+int runSession(CheckContext& context, const Session& session, const std::vector<int>& lines)
 {
     IGenericEditorPluginInterface* addOn = context.module.factory()();
     check(addOn, "ardo5_factory returned null");
@@ -33,14 +33,14 @@ int runSession(TestContext& context, const Session& session, const std::vector<i
     return host.clicksNotApplicable();
 }
 
-int runSessionText(TestContext& context, const std::string& text)
+int runSessionText(CheckContext& context, const std::string& text)
 {
     const ParsedSession parsed = parseSessionText(text);
     check(parsed.error.empty(), parsed.error);
     return runSession(context, parsed.steps, parsed.lines);
 }
 
-void noteClicksNotApplicable(TestContext& context, int clicks)
+void noteClicksNotApplicable(CheckContext& context, int clicks)
 {
     if (clicks > 0)
         context.notApplicable(std::to_string(clicks) + (clicks == 1 ? " click" : " clicks") +

@@ -6,10 +6,10 @@
 #include <QMetaObject>
 #include <QTabWidget>
 
+#include "Check.h"
+#include "CheckGroups.h"
 #include "HeapInUse.h"
 #include "HostedAddOn.h"
-#include "TestGroups.h"
-#include "ValidationTest.h"
 #include "hostkit/EventLoop.h"
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
@@ -41,7 +41,7 @@ std::string figure(const char* what, double module, double qt, const char* unit)
     return text;
 }
 
-void windowFigures(TestContext& context)
+void windowFigures(CheckContext& context)
 {
     HostedAddOn addOn(context);
     const int pages = int(addOn.catalogue.pages.size());
@@ -96,7 +96,7 @@ void windowFigures(TestContext& context)
 
 } // namespace
 
-void figureTests(std::vector<ValidationTest>& tests)
+void figureChecks(std::vector<Check>& tests)
 {
     tests.push_back({"figures.windows", "figures", 6, true,
                      "open time, heap per window and request cost beside Qt's (not judged)",

@@ -5,11 +5,11 @@
 #include <thread>
 #include <vector>
 
+#include "Check.h"
+#include "CheckGroups.h"
 #include "HeapInUse.h"
 #include "HostedAddOn.h"
-#include "ModuleUnderTest.h"
-#include "TestGroups.h"
-#include "ValidationTest.h"
+#include "ModuleUnderCheck.h"
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
 namespace {
@@ -34,7 +34,7 @@ void requireRefused(IGenericEditorPluginInterface* addOn, const Guid& iid)
     check(useCount(addOn) == 1, "a refused QueryInterface changed the use count");
 }
 
-void queryInterfaceAnswersBothIdentifiers(TestContext& context)
+void queryInterfaceAnswersBothIdentifiers(CheckContext& context)
 {
     HostedAddOn addOn(context);
     for (const Guid* iid : {&IID_IUnknown, &IID_IGenericEditorPluginInterface}) {
@@ -53,7 +53,7 @@ void queryInterfaceAnswersBothIdentifiers(TestContext& context)
     check(useCount(addOn.addOn) == 1, "a refused QueryInterface changed the use count");
 }
 
-void nearMissIdentifiersAreRefused(TestContext& context)
+void nearMissIdentifiersAreRefused(CheckContext& context)
 {
     HostedAddOn addOn(context);
     for (const Guid* known : {&IID_IUnknown, &IID_IGenericEditorPluginInterface}) {
@@ -74,7 +74,7 @@ void nearMissIdentifiersAreRefused(TestContext& context)
                    " random identifiers refused";
 }
 
-void referenceCountsStepByOne(TestContext& context)
+void referenceCountsStepByOne(CheckContext& context)
 {
     IGenericEditorPluginInterface* addOn = context.module.factory()();
     check(addOn, "ardo5_factory returned null");
@@ -88,7 +88,7 @@ void referenceCountsStepByOne(TestContext& context)
 
 void factoryAndReleaseCycle(void* data)
 {
-    auto* context = static_cast<TestContext*>(data);
+    auto* context = static_cast<CheckContext*>(data);
     IGenericEditorPluginInterface* addOn = context->module.factory()();
     check(addOn, "ardo5_factory returned null");
     RecordingComponentHost host;
@@ -98,7 +98,7 @@ void factoryAndReleaseCycle(void* data)
     check(addOn->Release() == 0, "the last Release did not answer 0");
 }
 
-void addOnIsFreedAtZero(TestContext& context)
+void addOnIsFreedAtZero(CheckContext& context)
 {
     const int cycles = context.scaled(100);
     requireFlatHeap(50, cycles, factoryAndReleaseCycle, &context,
@@ -106,7 +106,7 @@ void addOnIsFreedAtZero(TestContext& context)
     context.note = std::to_string(cycles) + " factory/Release cycles, heap flat";
 }
 
-void countsHoldAcrossThreads(TestContext& context)
+void countsHoldAcrossThreads(CheckContext& context)
 {
     IGenericEditorPluginInterface* addOn = context.module.factory()();
     check(addOn, "ardo5_factory returned null");
@@ -132,7 +132,7 @@ void countsHoldAcrossThreads(TestContext& context)
 
 } // namespace
 
-void identityTests(std::vector<ValidationTest>& tests)
+void identityChecks(std::vector<Check>& tests)
 {
     tests.push_back({"identity.query_interface", "identity", 1, false,
                      "both identifiers give the object and one reference; null arguments refused",

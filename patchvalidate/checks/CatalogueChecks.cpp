@@ -9,10 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "Check.h"
+#include "CheckGroups.h"
 #include "HeapInUse.h"
 #include "HostedAddOn.h"
-#include "TestGroups.h"
-#include "ValidationTest.h"
 #include <patcheditor/EditorDescriptor.h>
 #include <patcheditor/EditorKinds.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
@@ -28,7 +28,7 @@ std::vector<std::int32_t> kindsOutside(int count)
     return {0, -1, count + 1, count + 2, INT_MIN, INT_MIN + 1, INT_MAX, -count};
 }
 
-void everyKindHasADescriptor(TestContext& context)
+void everyKindHasADescriptor(CheckContext& context)
 {
     HostedAddOn addOn(context);
     HRESULT result = 0x1234567;
@@ -49,7 +49,7 @@ void everyKindHasADescriptor(TestContext& context)
     }
 }
 
-void noDescriptorOutsideTheKinds(TestContext& context)
+void noDescriptorOutsideTheKinds(CheckContext& context)
 {
     HostedAddOn addOn(context);
     for (Create create : bothCreates) {
@@ -67,7 +67,7 @@ void noDescriptorOutsideTheKinds(TestContext& context)
           "ReleaseEditorDescriptor(null) did not fail");
 }
 
-void nullOutPointersAreAccepted(TestContext& context)
+void nullOutPointersAreAccepted(CheckContext& context)
 {
     HostedAddOn addOn(context);
     check(addOn->GetEditorCount(nullptr) == addOn.catalogue.editorCount,
@@ -86,7 +86,7 @@ void nullOutPointersAreAccepted(TestContext& context)
     check(!addOn->GetEditorExtensions(nullptr, nullptr), "GetEditorExtensions(null) answered");
 }
 
-void descriptorsAreWellFormed(TestContext& context)
+void descriptorsAreWellFormed(CheckContext& context)
 {
     HostedAddOn addOn(context);
     std::set<int> itemCodes;
@@ -147,7 +147,7 @@ void createAndReleaseAll(void* data)
     }
 }
 
-void releaseFreesEverything(TestContext& context)
+void releaseFreesEverything(CheckContext& context)
 {
     HostedAddOn addOn(context);
     const int cycles = context.scaled(40);
@@ -158,7 +158,7 @@ void releaseFreesEverything(TestContext& context)
 
 } // namespace
 
-void catalogueTests(std::vector<ValidationTest>& tests)
+void catalogueChecks(std::vector<Check>& tests)
 {
     tests.push_back({"catalogue.kinds", "catalogue", 1, false,
                      "a positive count and a descriptor for each kind 1..count",

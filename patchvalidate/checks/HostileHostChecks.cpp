@@ -4,10 +4,10 @@
 // content never came is asked for again on its next visit.
 #include <initializer_list>
 
+#include "Check.h"
+#include "CheckGroups.h"
 #include "HostedAddOn.h"
 #include "SessionRun.h"
-#include "TestGroups.h"
-#include "ValidationTest.h"
 #include "hostkit/EventLoop.h"
 #include "hostkit/HostBehaviour.h"
 #include "hostkit/RecordingHostFrame.h"
@@ -52,7 +52,7 @@ Session visits(const Numbers& n)
 }
 
 // The visits, once with the host behaving each way.
-void sessionsWithHost(TestContext& context, std::initializer_list<ContentBehaviour> behaviours)
+void sessionsWithHost(CheckContext& context, std::initializer_list<ContentBehaviour> behaviours)
 {
     const Session steps = visits({catalogueOf(context)});
     int clicksNotApplicable = 0;
@@ -65,7 +65,7 @@ void sessionsWithHost(TestContext& context, std::initializer_list<ContentBehavio
 }
 
 // After the host failed to give a page its content, the next visit asks again, for the same class.
-void nextVisitAsksAgain(TestContext& context, ContentBehaviour failing)
+void nextVisitAsksAgain(CheckContext& context, ContentBehaviour failing)
 {
     HostedAddOn addOn(context);
     addOn.host.behaviour = failing;
@@ -86,36 +86,36 @@ void nextVisitAsksAgain(TestContext& context, ContentBehaviour failing)
     addOn.checkContents(window, {addOn.pageOf(kind)});
 }
 
-void nestedLoop(TestContext& context)
+void nestedLoop(CheckContext& context)
 {
     sessionsWithHost(context, {ContentBehaviour::NestedLoop});
 }
-void closeInCreate(TestContext& context)
+void closeInCreate(CheckContext& context)
 {
     sessionsWithHost(context, {ContentBehaviour::CloseInCreate});
 }
-void closeInEmbed(TestContext& context)
+void closeInEmbed(CheckContext& context)
 {
     sessionsWithHost(context, {ContentBehaviour::CloseInEmbed});
 }
-void throwInCreate(TestContext& context)
+void throwInCreate(CheckContext& context)
 {
     sessionsWithHost(context, {ContentBehaviour::ThrowInCreate});
     nextVisitAsksAgain(context, ContentBehaviour::ThrowInCreate);
 }
-void throwInEmbed(TestContext& context)
+void throwInEmbed(CheckContext& context)
 {
     sessionsWithHost(context, {ContentBehaviour::ThrowInEmbed});
     nextVisitAsksAgain(context, ContentBehaviour::ThrowInEmbed);
 }
-void noWidget(TestContext& context)
+void noWidget(CheckContext& context)
 {
     sessionsWithHost(context, {ContentBehaviour::NoWidget, ContentBehaviour::Refuse});
     nextVisitAsksAgain(context, ContentBehaviour::NoWidget);
     nextVisitAsksAgain(context, ContentBehaviour::Refuse);
 }
 
-void frameSession(TestContext& context, FrameBehaviour behaviour)
+void frameSession(CheckContext& context, FrameBehaviour behaviour)
 {
     const Numbers n{catalogueOf(context)};
     runSession(context, {{StepOp::HostFrame, std::int32_t(behaviour)},
@@ -133,7 +133,7 @@ void frameSession(TestContext& context, FrameBehaviour behaviour)
                          {StepOp::Turn, 1}});
 }
 
-void frameClosesWindow(TestContext& context)
+void frameClosesWindow(CheckContext& context)
 {
     frameSession(context, FrameBehaviour::Close);
     HostedAddOn addOn(context);
@@ -148,18 +148,18 @@ void frameClosesWindow(TestContext& context)
     check(addOn.host.liveWidgets() == 0, "content outlives the window the frame closed");
 }
 
-void frameThrows(TestContext& context)
+void frameThrows(CheckContext& context)
 {
     frameSession(context, FrameBehaviour::Throw);
 }
-void frameNestedLoop(TestContext& context)
+void frameNestedLoop(CheckContext& context)
 {
     frameSession(context, FrameBehaviour::NestedLoop);
 }
 
 } // namespace
 
-void hostileHostTests(std::vector<ValidationTest>& tests)
+void hostileHostChecks(std::vector<Check>& tests)
 {
     tests.push_back({"hostile.nested_loop", "hostile", 3, true,
                      "the component host turns the event loop inside its calls", nestedLoop});

@@ -5,16 +5,16 @@
 #include <thread>
 #include <vector>
 
+#include "Check.h"
+#include "CheckGroups.h"
 #include "HostedAddOn.h"
-#include "TestGroups.h"
-#include "ValidationTest.h"
 #include "hostkit/DispatcherProbe.h"
 #include "hostkit/EventLoop.h"
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
 namespace {
 
-void requestsWaitForTheLoop(TestContext& context)
+void requestsWaitForTheLoop(CheckContext& context)
 {
     HostedAddOn addOn(context);
     QWidget* window = addOn.open(1);
@@ -42,7 +42,7 @@ void requestsWaitForTheLoop(TestContext& context)
     check(addOn.privateData(window) == before, "a request for no kind changed the page");
 }
 
-void kindsBelowOneShowAtOnce(TestContext& context)
+void kindsBelowOneShowAtOnce(CheckContext& context)
 {
     HostedAddOn addOn(context);
     QWidget* window = addOn.open(1);
@@ -59,7 +59,7 @@ void kindsBelowOneShowAtOnce(TestContext& context)
     }
 }
 
-void requestsFromThreads(TestContext& context)
+void requestsFromThreads(CheckContext& context)
 {
     HostedAddOn addOn(context);
     QWidget* window = addOn.open(1);
@@ -90,7 +90,7 @@ void requestsFromThreads(TestContext& context)
     context.note = std::to_string(4 * perThread) + " requests from 4 threads";
 }
 
-void requestsForClosedWindowsAreDropped(TestContext& context)
+void requestsForClosedWindowsAreDropped(CheckContext& context)
 {
     HostedAddOn addOn(context);
     for (bool destructiveClose : {true, false}) {
@@ -110,7 +110,7 @@ void requestsForClosedWindowsAreDropped(TestContext& context)
     }
 }
 
-void contentIsAskedOncePerPage(TestContext& context)
+void contentIsAskedOncePerPage(CheckContext& context)
 {
     HostedAddOn addOn(context);
     const ModuleCatalogue& catalogue = addOn.catalogue;
@@ -132,7 +132,7 @@ void contentIsAskedOncePerPage(TestContext& context)
 
 } // namespace
 
-void requestTests(std::vector<ValidationTest>& tests)
+void requestChecks(std::vector<Check>& tests)
 {
     tests.push_back({"requests.deferred", "requests", 1, true,
                      "ShowEditorPage acts after the loop turns, over the dispatcher",

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "Check.h"
+#include "CheckGroups.h"
 #include "FuzzInput.h"
 #include "HostedAddOn.h"
 #include "SessionRun.h"
-#include "TestGroups.h"
-#include "ValidationTest.h"
 #include <patcheditor/EditorKinds.h>
 
 namespace {
@@ -29,7 +29,7 @@ void playWithOwnKinds(Session& session, const ModuleCatalogue& catalogue)
 
 // Random sessions; without `hostile` the host's behaviour steps are left out, so that a
 // well-behaved host's sessions are judged on their own.
-void fuzzedSessions(TestContext& context, bool hostile)
+void fuzzedSessions(CheckContext& context, bool hostile)
 {
     const int sessions = context.scaled(3);
     const ModuleCatalogue catalogue = catalogueOf(context);
@@ -54,17 +54,17 @@ void fuzzedSessions(TestContext& context, bool hostile)
     noteClicksNotApplicable(context, clicksNotApplicable);
 }
 
-void wellBehavedSessions(TestContext& context)
+void wellBehavedSessions(CheckContext& context)
 {
     fuzzedSessions(context, false);
 }
 
-void hostileSessions(TestContext& context)
+void hostileSessions(CheckContext& context)
 {
     fuzzedSessions(context, true);
 }
 
-void replay(TestContext& context)
+void replay(CheckContext& context)
 {
     std::ifstream file(context.replayFile);
     check(bool(file), "cannot read " + context.replayFile);
@@ -74,7 +74,7 @@ void replay(TestContext& context)
 
 } // namespace
 
-void sessionTests(std::vector<ValidationTest>& tests)
+void sessionChecks(std::vector<Check>& tests)
 {
     tests.push_back({"sessions.fuzzed", "sessions", 4, true,
                      "seeded random host sessions, checked after every step", wellBehavedSessions});

@@ -7,12 +7,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "Check.h"
+#include "CheckGroups.h"
 #include "HeapInUse.h"
 #include "HostedAddOn.h"
 #include "ModuleAllocations.h"
-#include "ModuleUnderTest.h"
-#include "TestGroups.h"
-#include "ValidationTest.h"
+#include "ModuleUnderCheck.h"
 #include "hostkit/EventLoop.h"
 #include <patcheditor/EditorDescriptor.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
@@ -33,13 +33,13 @@ struct Made {
 struct Phase {
     const char* name;
     void (*prepare)(HostedAddOn&, Made&); // unarmed
-    void (*armed)(TestContext&, HostedAddOn&, Made&);
+    void (*armed)(CheckContext&, HostedAddOn&, Made&);
     void (*undo)(HostedAddOn&, Made&); // unarmed; checks the result and gives everything back
 };
 
 void nothing(HostedAddOn&, Made&) {}
 
-void callFactory(TestContext& context, HostedAddOn&, Made& made)
+void callFactory(CheckContext& context, HostedAddOn&, Made& made)
 {
     made.addOn = context.module.factory()();
 }
@@ -50,7 +50,7 @@ void releaseAddOn(HostedAddOn&, Made& made)
         check(made.addOn->Release() == 0, "an add-on made under allocation failure is not freed");
 }
 
-void createDescriptors(TestContext&, HostedAddOn& addOn, Made&)
+void createDescriptors(CheckContext&, HostedAddOn& addOn, Made&)
 {
     for (int kind = 1; kind <= addOn.catalogue.editorCount; ++kind) {
         HRESULT result = 0x1234567;
@@ -62,7 +62,7 @@ void createDescriptors(TestContext&, HostedAddOn& addOn, Made&)
     }
 }
 
-void openWindow(TestContext&, HostedAddOn& addOn, Made& made)
+void openWindow(CheckContext&, HostedAddOn& addOn, Made& made)
 {
     HRESULT result = 0x1234567;
     made.window = addOn->CreateEditorWindow(addOn.catalogue.kind(3), &result);
@@ -78,7 +78,7 @@ void openWindowUnarmed(HostedAddOn& addOn, Made& made)
     settleEvents(1);
 }
 
-void requestPage(TestContext&, HostedAddOn& addOn, Made& made)
+void requestPage(CheckContext&, HostedAddOn& addOn, Made& made)
 {
     addOn->ShowEditorPage(made.window, addOn.catalogue.kind(5));
     settleEvents(1);
@@ -91,7 +91,7 @@ void deleteWindow(HostedAddOn& addOn, Made& made)
     addOn.host.forgetHistory();
 }
 
-ModuleAllocations::Run runPhase(TestContext& context, const Phase& phase, HostedAddOn& addOn,
+ModuleAllocations::Run runPhase(CheckContext& context, const Phase& phase, HostedAddOn& addOn,
                                 int failAt)
 {
     Made made;
@@ -108,7 +108,7 @@ ModuleAllocations::Run runPhase(TestContext& context, const Phase& phase, Hosted
     return run;
 }
 
-void sweep(TestContext& context, const Phase& phase)
+void sweep(CheckContext& context, const Phase& phase)
 {
     requireMeasurableHeap();
     HostedAddOn addOn(context);
@@ -138,26 +138,26 @@ void sweep(TestContext& context, const Phase& phase)
                    std::to_string(total) + " allocations failed in turn";
 }
 
-void factory(TestContext& context)
+void factory(CheckContext& context)
 {
     sweep(context, {"the factory", nothing, callFactory, releaseAddOn});
 }
-void descriptors(TestContext& context)
+void descriptors(CheckContext& context)
 {
     sweep(context, {"descriptors", nothing, createDescriptors, nothing});
 }
-void window(TestContext& context)
+void window(CheckContext& context)
 {
     sweep(context, {"a window's construction", nothing, openWindow, deleteWindow});
 }
-void request(TestContext& context)
+void request(CheckContext& context)
 {
     sweep(context, {"a page request", openWindowUnarmed, requestPage, deleteWindow});
 }
 
 } // namespace
 
-void allocationTests(std::vector<ValidationTest>& tests)
+void allocationChecks(std::vector<Check>& tests)
 {
     tests.push_back({"allocation.factory", "allocation", 4, false,
                      "each allocation of the factory fails in turn", factory});

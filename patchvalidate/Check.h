@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class ModuleUnderTest;
+class ModuleUnderCheck;
 class DispatcherProbe;
 
 // What a check finds wrong; the runner reports its message as the test's failure.
@@ -32,8 +32,8 @@ inline void check(bool condition, const std::string& what)
 }
 
 // What a test has to work with: the loaded module, the process's dispatcher, the run's settings.
-struct TestContext {
-    ModuleUnderTest& module;
+struct CheckContext {
+    ModuleUnderCheck& module;
     DispatcherProbe& dispatcher;
     int strictness;
     std::uint64_t seed;
@@ -55,7 +55,7 @@ struct TestContext {
     int scaled(int perLevel) const { return perLevel * strictness; }
 };
 
-struct ValidationTest {
+struct Check {
     const char* name;
     const char* group;
     // The lowest strictness that runs it.
@@ -63,9 +63,9 @@ struct ValidationTest {
     // Whether it opens windows (left out by --skip-gui-tests).
     bool opensWindows;
     const char* summary;
-    void (*run)(TestContext&);
+    void (*run)(CheckContext&);
 };
 
 // Every test, group by group (each group's file adds its own).
-const std::vector<ValidationTest>& allTests();
-const ValidationTest* findTest(const std::string& name);
+const std::vector<Check>& allChecks();
+const Check* findCheck(const std::string& name);

@@ -9,10 +9,10 @@
 #include <QTest>
 #include <QVariant>
 
+#include "Check.h"
+#include "CheckGroups.h"
 #include "HeapInUse.h"
 #include "HostedAddOn.h"
-#include "TestGroups.h"
-#include "ValidationTest.h"
 #include "hostkit/EventLoop.h"
 #include "hostkit/RecordingHostFrame.h"
 #include <patcheditor/CVelmoraTabWidget.h>
@@ -21,7 +21,7 @@
 
 namespace {
 
-void everyKindOpensHidden(TestContext& context)
+void everyKindOpensHidden(CheckContext& context)
 {
     HostedAddOn addOn(context);
     for (int kind = 1; kind <= addOn.catalogue.editorCount; ++kind) {
@@ -43,7 +43,7 @@ void everyKindOpensHidden(TestContext& context)
     }
 }
 
-void extensionsAnswerForWindowsAlone(TestContext& context)
+void extensionsAnswerForWindowsAlone(CheckContext& context)
 {
     HostedAddOn addOn(context);
     QWidget* window = addOn.open(1);
@@ -73,7 +73,7 @@ void extensionsAnswerForWindowsAlone(TestContext& context)
 // Every page in turn, the last first: by a click on its tab where the window's host tab bar has
 // one, else by a request for a kind that opens it. The private data taken at one page is handed to
 // a new window, which must come to that page.
-void privateDataFollowsClicks(TestContext& context)
+void privateDataFollowsClicks(CheckContext& context)
 {
     HostedAddOn addOn(context);
     const ModuleCatalogue& catalogue = addOn.catalogue;
@@ -133,7 +133,7 @@ void privateDataFollowsClicks(TestContext& context)
     }
 }
 
-void frameToldOncePerNewFrame(TestContext& context)
+void frameToldOncePerNewFrame(CheckContext& context)
 {
     HostedAddOn addOn(context);
     QWidget* window = addOn.open(addOn.catalogue.kind(2));
@@ -159,7 +159,7 @@ void frameToldOncePerNewFrame(TestContext& context)
     }
 }
 
-void closingDeletesWindowAndContents(TestContext& context)
+void closingDeletesWindowAndContents(CheckContext& context)
 {
     HostedAddOn addOn(context);
     for (bool destructiveClose : {true, false}) {
@@ -196,7 +196,7 @@ void openCloseCycle(void* data)
     addOn->host.forgetHistory();
 }
 
-void cyclesLeaveNothing(TestContext& context)
+void cyclesLeaveNothing(CheckContext& context)
 {
     HostedAddOn addOn(context);
     const int cycles = context.scaled(10);
@@ -207,7 +207,7 @@ void cyclesLeaveNothing(TestContext& context)
 
 } // namespace
 
-void windowTests(std::vector<ValidationTest>& tests)
+void windowChecks(std::vector<Check>& tests)
 {
     tests.push_back({"windows.open_hidden", "windows", 1, true,
                      "each kind opens a hidden window, its page shown after the loop turns",

@@ -3,22 +3,22 @@
 #include <memory>
 #include <string>
 
-class ModuleUnderTest;
+class ModuleUnderCheck;
 class QApplication;
 class DispatcherProbe;
 
 // What a host sets up before it loads a module: the application object (offscreen unless the
 // environment chooses a platform), the marshalling dispatcher on the GUI thread, then the module.
-class TestEnvironment {
+class CheckEnvironment {
 public:
-    explicit TestEnvironment(const std::string& modulePath);
-    ~TestEnvironment();
+    explicit CheckEnvironment(const std::string& modulePath);
+    ~CheckEnvironment();
 
-    ModuleUnderTest& module() { return *module_; }
+    ModuleUnderCheck& module() { return *module_; }
     DispatcherProbe& dispatcher() { return *dispatcher_; }
 
 private:
     std::unique_ptr<QApplication> application_;
     std::unique_ptr<DispatcherProbe> dispatcher_;
-    std::unique_ptr<ModuleUnderTest> module_;
+    std::unique_ptr<ModuleUnderCheck> module_;
 };

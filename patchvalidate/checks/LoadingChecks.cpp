@@ -5,13 +5,13 @@
 
 #include <algorithm>
 
-#include "ModuleUnderTest.h"
-#include "TestGroups.h"
-#include "ValidationTest.h"
+#include "Check.h"
+#include "CheckGroups.h"
+#include "ModuleUnderCheck.h"
 
 namespace {
 
-void factoryIsTheModulesOwn(TestContext& context)
+void factoryIsTheModulesOwn(CheckContext& context)
 {
     Dl_info where{};
     check(dladdr(reinterpret_cast<void*>(context.module.factory()), &where) && where.dli_fname,
@@ -30,7 +30,7 @@ void factoryIsTheModulesOwn(TestContext& context)
     check(first->Release() == 0 && second->Release() == 0, "the last Release did not answer 0");
 }
 
-void onlyTheFactoryIsExported(TestContext& context)
+void onlyTheFactoryIsExported(CheckContext& context)
 {
     std::string error;
     const std::vector<std::string> symbols = definedDynamicSymbols(context.module.path(), error);
@@ -50,7 +50,7 @@ void onlyTheFactoryIsExported(TestContext& context)
 
 } // namespace
 
-void loadingTests(std::vector<ValidationTest>& tests)
+void loadingChecks(std::vector<Check>& tests)
 {
     tests.push_back({"loading.factory", "loading", 1, false,
                      "ardo5_factory is the module's export and makes a new add-on per call",

@@ -8,12 +8,12 @@
 // The module being validated, loaded as a host loads it: dlopen with every symbol resolved now,
 // then its one export. Knows the code of every object that came in with it (the module and the
 // libraries only it needed), for allocation-failure injection.
-class ModuleUnderTest {
+class ModuleUnderCheck {
 public:
     // Loads `path`. On failure, error() says why in one line and factory() is null.
-    explicit ModuleUnderTest(const std::string& path);
-    ModuleUnderTest(const ModuleUnderTest&) = delete;
-    ModuleUnderTest& operator=(const ModuleUnderTest&) = delete;
+    explicit ModuleUnderCheck(const std::string& path);
+    ModuleUnderCheck(const ModuleUnderCheck&) = delete;
+    ModuleUnderCheck& operator=(const ModuleUnderCheck&) = delete;
 
     const std::string& path() const { return path_; }
     const std::string& error() const { return error_; }

@@ -1,4 +1,4 @@
-#include "ModuleUnderTest.h"
+#include "ModuleUnderCheck.h"
 
 #include <dlfcn.h>
 #include <elf.h>
@@ -58,7 +58,7 @@ void countCodeOfNewObjects(const std::vector<LoadedObject>& before, std::vector<
 
 } // namespace
 
-ModuleUnderTest::ModuleUnderTest(const std::string& path) : path_(path)
+ModuleUnderCheck::ModuleUnderCheck(const std::string& path) : path_(path)
 {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) {
@@ -81,7 +81,7 @@ ModuleUnderTest::ModuleUnderTest(const std::string& path) : path_(path)
         error_ = "the module does not export ardo5_factory";
 }
 
-std::string ModuleUnderTest::probeFactory() const
+std::string ModuleUnderCheck::probeFactory() const
 {
     IGenericEditorPluginInterface* addOn = factory_();
     if (!addOn)

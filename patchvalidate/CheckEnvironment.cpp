@@ -1,8 +1,8 @@
-#include "TestEnvironment.h"
+#include "CheckEnvironment.h"
 
 #include <QApplication>
 
-#include "ModuleUnderTest.h"
+#include "ModuleUnderCheck.h"
 #include "hostkit/DispatcherProbe.h"
 #include "hostkit/EventLoop.h"
 
@@ -14,18 +14,18 @@ char* argv[] = {name, nullptr};
 
 } // namespace
 
-TestEnvironment::TestEnvironment(const std::string& modulePath)
+CheckEnvironment::CheckEnvironment(const std::string& modulePath)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     application_ = std::make_unique<QApplication>(argc, argv);
     dispatcher_ = std::make_unique<DispatcherProbe>();
-    module_ = std::make_unique<ModuleUnderTest>(modulePath);
+    module_ = std::make_unique<ModuleUnderCheck>(modulePath);
 }
 
 // Requests and deferred deletes still queued run before the dispatcher goes; the module stays
 // loaded, as a host keeps it.
-TestEnvironment::~TestEnvironment()
+CheckEnvironment::~CheckEnvironment()
 {
     settleEvents(2);
     dispatcher_.reset();

@@ -1,11 +1,11 @@
-#include "TestProcess.h"
+#include "CheckProcess.h"
 
 #include <unistd.h>
 
 #include <chrono>
 #include <sstream>
 
-#include "ValidationTest.h"
+#include "Check.h"
 #include "hostkit/HostBehaviour.h"
 
 namespace {
@@ -52,7 +52,7 @@ void writeReport(const std::string& line)
 
 } // namespace
 
-std::uint64_t testSeed(std::uint64_t runSeed, const std::string& name)
+std::uint64_t checkSeed(std::uint64_t runSeed, const std::string& name)
 {
     std::uint64_t hash = 14695981039346656037ull;
     for (unsigned char c : name)
@@ -60,32 +60,31 @@ std::uint64_t testSeed(std::uint64_t runSeed, const std::string& name)
     return runSeed ^ hash;
 }
 
-TestResult runTestHere(const ValidationTest& test, ModuleUnderTest& module,
-                       DispatcherProbe& dispatcher, int strictness, std::uint64_t seed,
-                       const std::string& replayFile)
+CheckResult runCheckHere(const Check& test, ModuleUnderCheck& module, DispatcherProbe& dispatcher,
+                         int strictness, std::uint64_t seed, const std::string& replayFile)
 {
-    TestResult result{test.name, test.group, "passed", 0, {}};
-    const std::uint64_t ownSeed = testSeed(seed, test.name);
-    TestContext context{module,        dispatcher,  strictness, ownSeed, std::mt19937_64(ownSeed),
-                        std::string(), reportPlace, replayFile};
+    CheckResult result{test.name, test.group, Outcome::Passed, 0, {}};
+    const std::uint64_t ownSeed = checkSeed(seed, test.name);
+    CheckContext context{module,        dispatcher,  strictness, ownSeed, std::mt19937_64(ownSeed),
+                         std::string(), reportPlace, replayFile};
     const auto start = std::chrono::steady_clock::now();
     try {
         test.run(context);
         result.message = context.note;
     } catch (const CheckFailed& failure) {
-        result.result = "failed";
+        result.outcome = Outcome::Failed;
         result.message = failure.what();
     } catch (const CheckSkipped& skip) {
-        result.result = "skipped";
+        result.outcome = Outcome::Skipped;
         result.message = skip.what();
     } catch (const HostException&) {
-        result.result = "failed";
+        result.outcome = Outcome::Failed;
         result.message = "the host's exception came back out of the module";
     } catch (const std::exception& e) {
-        result.result = "failed";
+        result.outcome = Outcome::Failed;
         result.message = std::string("an exception left the module: ") + e.what();
     } catch (...) {
-        result.result = "failed";
+        result.outcome = Outcome::Failed;
         result.message = "an exception left the module";
     }
     result.seconds =
@@ -103,12 +102,13 @@ void reportPlace(const std::string& where)
     writeReport("at\t" + escape(where));
 }
 
-void reportResult(const TestResult& result)
+void reportResult(const CheckResult& result)
 {
-    writeReport("result\t" + result.result + "\t" + escape(result.message));
+    writeReport(std::string("result\t") + outcomeName(result.outcome) + "\t" +
+                escape(result.message));
 }
 
-bool parseReport(const std::string& report, TestResult& result, std::string& lastPlace)
+bool parseReport(const std::string& report, CheckResult& result, std::string& lastPlace)
 {
     std::istringstream lines(report);
     bool found = false;
@@ -117,9 +117,9 @@ bool parseReport(const std::string& report, TestResult& result, std::string& las
             lastPlace = unescape(line.substr(3));
         } else if (line.rfind("result\t", 0) == 0) {
             const std::size_t tab = line.find('\t', 7);
-            result.result = line.substr(7, tab - 7);
+            // A word that names no outcome is no report.
+            found = parseOutcome(line.substr(7, tab - 7), result.outcome);
             result.message = tab == std::string::npos ? "" : unescape(line.substr(tab + 1));
-            found = true;
         }
     }
     return found;
