@@ -1,4 +1,4 @@
-#include "InternalInvariants.h"
+#include "fuzz/InternalInvariants.h"
 
 #include <cstdio>
 #include <cstdlib>

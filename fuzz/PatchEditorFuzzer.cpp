@@ -8,11 +8,11 @@
 
 #include <QApplication>
 
-#include "FuzzInput.h"
-#include "HostSession.h"
-#include "InternalInvariants.h"
-#include "SessionText.h"
+#include "fuzz/InternalInvariants.h"
 #include "hostkit/DispatcherProbe.h"
+#include "session/FuzzInput.h"
+#include "session/HostSession.h"
+#include "session/SessionText.h"
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
 namespace {

@@ -1,6 +1,6 @@
-#include "AddOnSession.h"
+#include "patchhost/AddOnSession.h"
 
-#include "Diagnostics.h"
+#include "patchhost/Diagnostics.h"
 
 AddOnSession::~AddOnSession()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ComponentHost.h"
-#include "HostCatalogue.h"
+#include "patchhost/ComponentHost.h"
+#include "patchhost/HostCatalogue.h"
 #include <patcheditor/CAppServer.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 

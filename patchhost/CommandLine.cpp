@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "patchhost/CommandLine.h"
 
 #include <QCoreApplication>
 

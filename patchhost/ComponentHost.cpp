@@ -1,13 +1,13 @@
-#include "ComponentHost.h"
+#include "patchhost/ComponentHost.h"
 
 #include <algorithm>
 #include <iterator>
 
 #include <patcheditor/EditorKinds.h>
 
-#include "DemoPatchData.h"
-#include "Diagnostics.h"
-#include "PageWidgets.h"
+#include "patchhost/DemoPatchData.h"
+#include "patchhost/Diagnostics.h"
+#include "patchhost/PageWidgets.h"
 
 namespace {
 

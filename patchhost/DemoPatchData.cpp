@@ -1,4 +1,4 @@
-#include "DemoPatchData.h"
+#include "patchhost/DemoPatchData.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "Diagnostics.h"
+#include "patchhost/Diagnostics.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "DisplayCheck.h"
+#include "patchhost/DisplayCheck.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "EditorWindows.h"
+#include "patchhost/EditorWindows.h"
 
 #include <algorithm>
 
@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <QVariant>
 
-#include "ComponentHost.h"
-#include "Diagnostics.h"
-#include "HostCatalogue.h"
+#include "patchhost/ComponentHost.h"
+#include "patchhost/Diagnostics.h"
+#include "patchhost/HostCatalogue.h"
 #include <patcheditor/IEditorExtensions.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 

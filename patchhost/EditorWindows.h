@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "SettingsStore.h"
+#include "patchhost/SettingsStore.h"
 #include <patcheditor/ComBase.h>
 
 class ComponentHost;

@@ -1,8 +1,8 @@
-#include "HostCatalogue.h"
+#include "patchhost/HostCatalogue.h"
 
 #include <algorithm>
 
-#include "Diagnostics.h"
+#include "patchhost/Diagnostics.h"
 #include <patcheditor/EditorDescriptor.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 

@@ -1,8 +1,8 @@
-#include "HostFrame.h"
+#include "patchhost/HostFrame.h"
 
 #include <QWidget>
 
-#include "Diagnostics.h"
+#include "patchhost/Diagnostics.h"
 
 HRESULT HostFrame::EditorWindowAttached(QWidget* window, int)
 {

@@ -1,4 +1,4 @@
-#include "MainWindow.h"
+#include "patchhost/MainWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -6,7 +6,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
-#include "HostCatalogue.h"
+#include "patchhost/HostCatalogue.h"
 
 MainWindow::MainWindow(const HostCatalogue& catalogue, const QString& modulePath)
     : frame_(statusBar())

@@ -2,7 +2,7 @@
 
 #include <QMainWindow>
 
-#include "HostFrame.h"
+#include "patchhost/HostFrame.h"
 
 class HostCatalogue;
 class QMenu;

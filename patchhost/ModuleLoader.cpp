@@ -1,4 +1,4 @@
-#include "ModuleLoader.h"
+#include "patchhost/ModuleLoader.h"
 
 #include <dlfcn.h>
 

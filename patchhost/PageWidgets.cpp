@@ -1,4 +1,4 @@
-#include "PageWidgets.h"
+#include "patchhost/PageWidgets.h"
 
 #include <memory>
 
@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "DemoPatchData.h"
+#include "patchhost/DemoPatchData.h"
 
 namespace {
 

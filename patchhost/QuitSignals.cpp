@@ -1,4 +1,4 @@
-#include "QuitSignals.h"
+#include "patchhost/QuitSignals.h"
 
 #include <csignal>
 #include <unistd.h>

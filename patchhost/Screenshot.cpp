@@ -1,4 +1,4 @@
-#include "Screenshot.h"
+#include "patchhost/Screenshot.h"
 
 #include <QFileInfo>
 #include <QImageWriter>

@@ -1,12 +1,12 @@
-#include "SessionRecorder.h"
+#include "patchhost/SessionRecorder.h"
 
 #include <algorithm>
 
 #include <QMouseEvent>
 
-#include "EditorWindows.h"
-#include "SessionStep.h"
-#include "SessionText.h"
+#include "patchhost/EditorWindows.h"
+#include "session/SessionStep.h"
+#include "session/SessionText.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 
 SessionRecorder::SessionRecorder(const QString& path, EditorWindows& windows)

@@ -1,11 +1,11 @@
-#include "SettingsStore.h"
+#include "patchhost/SettingsStore.h"
 
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
-#include "Diagnostics.h"
-#include "HostCatalogue.h"
+#include "patchhost/Diagnostics.h"
+#include "patchhost/HostCatalogue.h"
 
 namespace {
 

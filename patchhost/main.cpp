@@ -6,18 +6,18 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "AddOnSession.h"
-#include "CommandLine.h"
-#include "Diagnostics.h"
-#include "DisplayCheck.h"
-#include "EditorWindows.h"
-#include "MainWindow.h"
-#include "ModuleLoader.h"
-#include "QuitSignals.h"
-#include "Screenshot.h"
-#include "SessionRecorder.h"
-#include "SettingsStore.h"
 #include "hostkit/RuntimeFolder.h"
+#include "patchhost/AddOnSession.h"
+#include "patchhost/CommandLine.h"
+#include "patchhost/Diagnostics.h"
+#include "patchhost/DisplayCheck.h"
+#include "patchhost/EditorWindows.h"
+#include "patchhost/MainWindow.h"
+#include "patchhost/ModuleLoader.h"
+#include "patchhost/QuitSignals.h"
+#include "patchhost/Screenshot.h"
+#include "patchhost/SessionRecorder.h"
+#include "patchhost/SettingsStore.h"
 
 namespace {
 

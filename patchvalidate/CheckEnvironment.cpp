@@ -1,10 +1,10 @@
-#include "CheckEnvironment.h"
+#include "patchvalidate/CheckEnvironment.h"
 
 #include <QApplication>
 
-#include "ModuleUnderCheck.h"
 #include "hostkit/DispatcherProbe.h"
 #include "hostkit/EventLoop.h"
+#include "patchvalidate/ModuleUnderCheck.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "CheckProcess.h"
+#include "patchvalidate/CheckProcess.h"
 
 #include <unistd.h>
 
 #include <chrono>
 #include <sstream>
 
-#include "Check.h"
 #include "hostkit/HostBehaviour.h"
+#include "patchvalidate/Check.h"
 
 namespace {
 

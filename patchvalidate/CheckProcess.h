@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "CheckResult.h"
+#include "patchvalidate/CheckResult.h"
 
 class ModuleUnderCheck;
 class DispatcherProbe;

@@ -1,4 +1,4 @@
-#include "CheckResult.h"
+#include "patchvalidate/CheckResult.h"
 
 namespace {
 

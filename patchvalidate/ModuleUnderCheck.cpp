@@ -1,4 +1,4 @@
-#include "ModuleUnderCheck.h"
+#include "patchvalidate/ModuleUnderCheck.h"
 
 #include <dlfcn.h>
 #include <elf.h>
@@ -11,7 +11,7 @@
 #include <iterator>
 #include <set>
 
-#include "ModuleAllocations.h"
+#include "patchvalidate/alloc/ModuleAllocations.h"
 
 namespace {
 

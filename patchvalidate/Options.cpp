@@ -1,4 +1,4 @@
-#include "Options.h"
+#include "patchvalidate/Options.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,5 +1,5 @@
-#include "Check.h"
-#include "CheckGroups.h"
+#include "patchvalidate/Check.h"
+#include "patchvalidate/CheckGroups.h"
 
 const std::vector<Check>& allChecks()
 {

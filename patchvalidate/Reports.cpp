@@ -1,4 +1,4 @@
-#include "Reports.h"
+#include "patchvalidate/Reports.h"
 
 #include <algorithm>
 #include <cstdio>

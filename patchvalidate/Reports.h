@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "CheckResult.h"
+#include "patchvalidate/CheckResult.h"
 
 struct RunSummary {
     std::string module;

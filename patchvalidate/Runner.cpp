@@ -1,4 +1,4 @@
-#include "Runner.h"
+#include "patchvalidate/Runner.h"
 
 #include <algorithm>
 #include <csignal>
@@ -8,12 +8,12 @@
 #include <regex>
 #include <sstream>
 
-#include "Check.h"
-#include "CheckEnvironment.h"
-#include "CheckProcess.h"
-#include "ChildProcess.h"
-#include "ModuleUnderCheck.h"
-#include "Options.h"
+#include "patchvalidate/Check.h"
+#include "patchvalidate/CheckEnvironment.h"
+#include "patchvalidate/CheckProcess.h"
+#include "patchvalidate/ChildProcess.h"
+#include "patchvalidate/ModuleUnderCheck.h"
+#include "patchvalidate/Options.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Reports.h"
+#include "patchvalidate/Reports.h"
 
 struct Options;
 struct Check;

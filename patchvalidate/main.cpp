@@ -4,15 +4,15 @@
 #include <iterator>
 #include <random>
 
-#include "Check.h"
-#include "CheckEnvironment.h"
-#include "CheckProcess.h"
-#include "FuzzInput.h"
-#include "ModuleUnderCheck.h"
-#include "Options.h"
-#include "Reports.h"
-#include "Runner.h"
-#include "SessionText.h"
+#include "patchvalidate/Check.h"
+#include "patchvalidate/CheckEnvironment.h"
+#include "patchvalidate/CheckProcess.h"
+#include "patchvalidate/ModuleUnderCheck.h"
+#include "patchvalidate/Options.h"
+#include "patchvalidate/Reports.h"
+#include "patchvalidate/Runner.h"
+#include "session/FuzzInput.h"
+#include "session/SessionText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "FuzzInput.h"
+#include "session/FuzzInput.h"
 
-#include "HostScript.h"
+#include "session/HostScript.h"
 #include <patcheditor/EditorKinds.h>
 
 namespace {

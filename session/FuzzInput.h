@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "SessionStep.h"
+#include "session/SessionStep.h"
 
 // The fuzz target's bytes as a session and back. Any bytes decode to a session (at most `maxSteps`
 // steps); encoding a session and decoding the bytes gives the same session again.

@@ -1,4 +1,4 @@
-#include "HostSession.h"
+#include "session/HostSession.h"
 
 #include <algorithm>
 #include <climits>
@@ -7,10 +7,10 @@
 #include <QTest>
 #include <QVariant>
 
-#include "PageContents.h"
 #include "hostkit/DispatcherProbe.h"
 #include "hostkit/EventLoop.h"
 #include "hostkit/ReentrantHost.h"
+#include "session/PageContents.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 #include <patcheditor/EditorDescriptor.h>
 #include <patcheditor/IEditorExtensions.h>

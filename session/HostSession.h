@@ -8,10 +8,10 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ModuleCatalogue.h"
-#include "SessionStep.h"
 #include "hostkit/RecordingComponentHost.h"
 #include "hostkit/RecordingHostFrame.h"
+#include "session/ModuleCatalogue.h"
+#include "session/SessionStep.h"
 
 class IEditorExtensions;
 class IGenericEditorPluginInterface;

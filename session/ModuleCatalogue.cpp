@@ -1,4 +1,4 @@
-#include "ModuleCatalogue.h"
+#include "session/ModuleCatalogue.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "PageContents.h"
+#include "session/PageContents.h"
 
 #include <QWidget>
 
-#include "ModuleCatalogue.h"
 #include "hostkit/RecordingComponentHost.h"
+#include "session/ModuleCatalogue.h"
 #include <patcheditor/EditorKinds.h>
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "SessionStep.h"
+#include "session/SessionStep.h"
 
 // The session as plain text, one call a line, for example:
 //   open 4          opens a window at kind 4 (in the lowest free slot)

@@ -1,4 +1,4 @@
-#include "ModuleAllocations.h"
+#include "patchvalidate/alloc/ModuleAllocations.h"
 
 #include <dlfcn.h>
 #include <link.h>

@@ -7,13 +7,13 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "Check.h"
-#include "CheckGroups.h"
-#include "HeapInUse.h"
-#include "HostedAddOn.h"
-#include "ModuleAllocations.h"
-#include "ModuleUnderCheck.h"
 #include "hostkit/EventLoop.h"
+#include "patchvalidate/Check.h"
+#include "patchvalidate/CheckGroups.h"
+#include "patchvalidate/ModuleUnderCheck.h"
+#include "patchvalidate/alloc/ModuleAllocations.h"
+#include "patchvalidate/checks/HeapInUse.h"
+#include "patchvalidate/checks/HostedAddOn.h"
 #include <patcheditor/EditorDescriptor.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 

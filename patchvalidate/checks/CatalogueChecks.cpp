@@ -9,10 +9,10 @@
 #include <QString>
 #include <QStringList>
 
-#include "Check.h"
-#include "CheckGroups.h"
-#include "HeapInUse.h"
-#include "HostedAddOn.h"
+#include "patchvalidate/Check.h"
+#include "patchvalidate/CheckGroups.h"
+#include "patchvalidate/checks/HeapInUse.h"
+#include "patchvalidate/checks/HostedAddOn.h"
 #include <patcheditor/EditorDescriptor.h>
 #include <patcheditor/EditorKinds.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>

@@ -6,11 +6,11 @@
 #include <QMetaObject>
 #include <QTabWidget>
 
-#include "Check.h"
-#include "CheckGroups.h"
-#include "HeapInUse.h"
-#include "HostedAddOn.h"
 #include "hostkit/EventLoop.h"
+#include "patchvalidate/Check.h"
+#include "patchvalidate/CheckGroups.h"
+#include "patchvalidate/checks/HeapInUse.h"
+#include "patchvalidate/checks/HostedAddOn.h"
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
 namespace {

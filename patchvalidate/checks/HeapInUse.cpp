@@ -1,4 +1,4 @@
-#include "HeapInUse.h"
+#include "patchvalidate/checks/HeapInUse.h"
 
 #include <malloc.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "Check.h"
+#include "patchvalidate/Check.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's count of bytes in use (declared in its allocator_interface.h, which not

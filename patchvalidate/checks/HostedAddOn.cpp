@@ -1,11 +1,11 @@
-#include "HostedAddOn.h"
+#include "patchvalidate/checks/HostedAddOn.h"
 
 #include <QVariant>
 
-#include "Check.h"
-#include "ModuleUnderCheck.h"
-#include "PageContents.h"
 #include "hostkit/EventLoop.h"
+#include "patchvalidate/Check.h"
+#include "patchvalidate/ModuleUnderCheck.h"
+#include "session/PageContents.h"
 #include <patcheditor/IEditorExtensions.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 

@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ModuleCatalogue.h"
 #include "hostkit/RecordingComponentHost.h"
+#include "session/ModuleCatalogue.h"
 
 class IEditorExtensions;
 class IGenericEditorPluginInterface;

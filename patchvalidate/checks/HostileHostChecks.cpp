@@ -4,13 +4,13 @@
 // content never came is asked for again on its next visit.
 #include <initializer_list>
 
-#include "Check.h"
-#include "CheckGroups.h"
-#include "HostedAddOn.h"
-#include "SessionRun.h"
 #include "hostkit/EventLoop.h"
 #include "hostkit/HostBehaviour.h"
 #include "hostkit/RecordingHostFrame.h"
+#include "patchvalidate/Check.h"
+#include "patchvalidate/CheckGroups.h"
+#include "patchvalidate/checks/HostedAddOn.h"
+#include "patchvalidate/checks/SessionRun.h"
 #include <patcheditor/IEditorExtensions.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 

@@ -5,11 +5,11 @@
 #include <thread>
 #include <vector>
 
-#include "Check.h"
-#include "CheckGroups.h"
-#include "HeapInUse.h"
-#include "HostedAddOn.h"
-#include "ModuleUnderCheck.h"
+#include "patchvalidate/Check.h"
+#include "patchvalidate/CheckGroups.h"
+#include "patchvalidate/ModuleUnderCheck.h"
+#include "patchvalidate/checks/HeapInUse.h"
+#include "patchvalidate/checks/HostedAddOn.h"
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "Check.h"
-#include "CheckGroups.h"
-#include "ModuleUnderCheck.h"
+#include "patchvalidate/Check.h"
+#include "patchvalidate/CheckGroups.h"
+#include "patchvalidate/ModuleUnderCheck.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <thread>
 #include <vector>
 
-#include "Check.h"
-#include "CheckGroups.h"
-#include "HostedAddOn.h"
 #include "hostkit/DispatcherProbe.h"
 #include "hostkit/EventLoop.h"
+#include "patchvalidate/Check.h"
+#include "patchvalidate/CheckGroups.h"
+#include "patchvalidate/checks/HostedAddOn.h"
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
 namespace {

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "Check.h"
-#include "CheckGroups.h"
-#include "FuzzInput.h"
-#include "HostedAddOn.h"
-#include "SessionRun.h"
+#include "patchvalidate/Check.h"
+#include "patchvalidate/CheckGroups.h"
+#include "patchvalidate/checks/HostedAddOn.h"
+#include "patchvalidate/checks/SessionRun.h"
+#include "session/FuzzInput.h"
 #include <patcheditor/EditorKinds.h>
 
 namespace {

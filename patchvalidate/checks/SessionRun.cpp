@@ -1,9 +1,9 @@
-#include "SessionRun.h"
+#include "patchvalidate/checks/SessionRun.h"
 
-#include "Check.h"
-#include "HostSession.h"
-#include "ModuleUnderCheck.h"
-#include "SessionText.h"
+#include "patchvalidate/Check.h"
+#include "patchvalidate/ModuleUnderCheck.h"
+#include "session/HostSession.h"
+#include "session/SessionText.h"
 
 int runSession(CheckContext& context, const Session& session, const std::vector<int>& lines)
 {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "SessionStep.h"
+#include "session/SessionStep.h"
 
 struct CheckContext;
 

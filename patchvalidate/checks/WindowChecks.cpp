@@ -9,12 +9,12 @@
 #include <QTest>
 #include <QVariant>
 
-#include "Check.h"
-#include "CheckGroups.h"
-#include "HeapInUse.h"
-#include "HostedAddOn.h"
 #include "hostkit/EventLoop.h"
 #include "hostkit/RecordingHostFrame.h"
+#include "patchvalidate/Check.h"
+#include "patchvalidate/CheckGroups.h"
+#include "patchvalidate/checks/HeapInUse.h"
+#include "patchvalidate/checks/HostedAddOn.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 #include <patcheditor/IEditorExtensions.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>

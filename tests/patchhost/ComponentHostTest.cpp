@@ -6,7 +6,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-#include "ComponentHost.h"
+#include "patchhost/ComponentHost.h"
 
 namespace {
 

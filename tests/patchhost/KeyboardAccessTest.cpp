@@ -14,11 +14,11 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "AddOnSession.h"
-#include "DemoPatchData.h"
-#include "MainWindow.h"
-#include "PageWidgets.h"
 #include "hostkit/LoadedModule.h"
+#include "patchhost/AddOnSession.h"
+#include "patchhost/DemoPatchData.h"
+#include "patchhost/MainWindow.h"
+#include "patchhost/PageWidgets.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "AddOnSession.h"
-#include "EditorWindows.h"
-#include "MainWindow.h"
 #include "hostkit/EventLoop.h"
 #include "hostkit/LoadedModule.h"
+#include "patchhost/AddOnSession.h"
+#include "patchhost/EditorWindows.h"
+#include "patchhost/MainWindow.h"
 
 namespace {
 

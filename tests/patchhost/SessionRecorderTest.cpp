@@ -6,13 +6,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "AddOnSession.h"
-#include "EditorWindows.h"
-#include "MainWindow.h"
-#include "SessionRecorder.h"
-#include "SessionText.h"
 #include "hostkit/EventLoop.h"
 #include "hostkit/LoadedModule.h"
+#include "patchhost/AddOnSession.h"
+#include "patchhost/EditorWindows.h"
+#include "patchhost/MainWindow.h"
+#include "patchhost/SessionRecorder.h"
+#include "session/SessionText.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ModuleAllocations.h"
+#include "patchvalidate/alloc/ModuleAllocations.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define PATCHEDITOR_HAVE_LSAN 1

@@ -8,9 +8,9 @@
 
 #include <random>
 
-#include "FuzzInput.h"
-#include "PatchValidateProcess.h"
-#include "SessionText.h"
+#include "session/FuzzInput.h"
+#include "session/SessionText.h"
+#include "tests/patchvalidate/PatchValidateProcess.h"
 
 namespace {
 
