@@ -1,4 +1,5 @@
 #include "fuzz/InternalInvariants.h"
+#include "tabcommon/CTabDialogPeer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,13 +26,15 @@ void checkInternalInvariants(const std::vector<QWidget*>& windows)
     for (const QWidget* widget : windows) {
         const auto* dialog = qobject_cast<const NSTabCommon::CTabDialog*>(widget);
         require(dialog, "an editor window is not a tab dialog");
-        require(dialog->registeredPageCount() == editorPageCount, "pages missing");
-        require(dialog->pages()->frontId() == dialog->tabBar()->tabId(),
+        require(CTabDialogPeer(*dialog).registeredPageCount() == editorPageCount, "pages missing");
+        require(CTabDialogPeer(*dialog).pages()->frontId() ==
+                    CTabDialogPeer(*dialog).tabBar()->tabId(),
                 "the page stack's front page is not the current tab");
         for (int page = 0; page < editorPageCount; ++page) {
-            require(placeholderOf(dialog, page) == dialog->pageInfo(page)->page,
+            require(placeholderOf(dialog, page) == CTabDialogPeer(*dialog).pageInfo(page)->page,
                     "the placeholder found by name is not the page record's");
-            require((contentOf(dialog, page) != nullptr) == dialog->pageInfo(page)->created,
+            require((contentOf(dialog, page) != nullptr) ==
+                        CTabDialogPeer(*dialog).pageInfo(page)->created,
                     "a placeholder's content and its record's filled flag differ");
         }
     }

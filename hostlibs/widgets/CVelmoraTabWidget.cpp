@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QResizeEvent>
 
+#include "CVelmoraTabWidget_p.h"
 #include "TabBarAccessible.h"
 #include "TabTitleLines.h"
 
@@ -58,9 +59,70 @@ void drawFocusMark(QPainter& painter, const QRect& tab, const QColor& colour)
     painter.restore();
 }
 
+// Tells assistive technology which tab is current, and that it has focus when the bar has.
+void announceCurrentTab(CVelmoraTabWidget& bar, int current, bool selectionChanged)
+{
+    if (current < 0 || !QAccessible::isActive())
+        return;
+    if (bar.hasFocus()) {
+        QAccessibleEvent focus(&bar, QAccessible::Focus);
+        focus.setChild(current);
+        QAccessible::updateAccessibility(&focus);
+    }
+    if (selectionChanged) {
+        QAccessibleEvent selection(&bar, QAccessible::Selection);
+        selection.setChild(current);
+        QAccessible::updateAccessibility(&selection);
+    }
+}
+
+int tabAt(const CVelmoraTabWidget& bar, const QPoint& position)
+{
+    for (int n = 0; n < bar.tabCount(); ++n) {
+        if (bar.tabRect(n).contains(position))
+            return n;
+    }
+    return -1;
+}
+
+// Resizes the widget stack placed below the tabs to keep its margins to the bar's edges.
+void followWidgetStack(QWidget& bar, const CVelmoraTabWidgetPrivate& d)
+{
+    for (QObject* child : bar.children()) {
+        auto* stack = qobject_cast<QWidget*>(child);
+        if (!stack || stack->isWindow())
+            continue;
+        const QRect area = stack->geometry();
+        const int w = bar.width() - area.x() - d.widgetStackMarginRight;
+        const int h = bar.height() - area.y() - d.widgetStackMarginBottom;
+        if (w > 0 && h > 0)
+            stack->resize(w, h);
+    }
+}
+
+// The tab that `key` leads to from the current one, or -1 for a key the bar does not handle.
+int tabForKey(const CVelmoraTabWidgetPrivate& d, int key)
+{
+    if (d.tabCount == 0)
+        return -1;
+    switch (key) {
+    case Qt::Key_Left:
+        return std::max(d.current - 1, 0);
+    case Qt::Key_Right:
+        return std::min(d.current + 1, d.tabCount - 1);
+    case Qt::Key_Home:
+        return 0;
+    case Qt::Key_End:
+        return d.tabCount - 1;
+    default:
+        return -1;
+    }
+}
+
 } // namespace
 
-CVelmoraTabWidget::CVelmoraTabWidget(QWidget* parent, const char* name) : QWidget(parent)
+CVelmoraTabWidget::CVelmoraTabWidget(QWidget* parent, const char* name)
+    : QWidget(parent), d(std::make_unique<CVelmoraTabWidgetPrivate>())
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
@@ -73,208 +135,128 @@ CVelmoraTabWidget::~CVelmoraTabWidget() = default;
 void CVelmoraTabWidget::setTitleString(QString titles)
 {
     // Only the number of tabs is needed until the bar is painted: the titles are split there.
-    titleString_ = titles;
-    tabCount_ = titles.isEmpty() ? 0 : int(titles.count(QLatin1Char(';'))) + 1;
-    if (tabCount_ == 0)
-        current_ = -1;
-    else if (current_ < 0)
-        current_ = 0;
-    else if (current_ >= tabCount_)
-        current_ = tabCount_ - 1;
+    d->titleString = titles;
+    d->tabCount = titles.isEmpty() ? 0 : int(titles.count(QLatin1Char(';'))) + 1;
+    if (d->tabCount == 0)
+        d->current = -1;
+    else if (d->current < 0)
+        d->current = 0;
+    else if (d->current >= d->tabCount)
+        d->current = d->tabCount - 1;
     update();
 }
 
 void CVelmoraTabWidget::setTabWidth(int width)
 {
-    tabWidth_ = width;
+    d->tabWidth = width;
     update();
 }
 
 void CVelmoraTabWidget::setEnblFontColor(QColor colour)
 {
-    enabledFont_ = colour;
+    d->enabledFontColour = colour;
     update();
 }
 
 void CVelmoraTabWidget::setDisablFontColor(QColor colour)
 {
-    disabledFont_ = colour;
+    d->disabledFontColour = colour;
     update();
 }
 
 void CVelmoraTabWidget::setAnchor(bool on)
 {
-    anchor_ = on;
+    d->anchor = on;
     update();
 }
 
 void CVelmoraTabWidget::setAnchorMarginRight(int margin)
 {
-    anchorMarginRight_ = margin;
+    d->anchorMarginRight = margin;
     update();
 }
 
 void CVelmoraTabWidget::setAnchorMarginBottom(int margin)
 {
-    anchorMarginBottom_ = margin;
+    d->anchorMarginBottom = margin;
     update();
 }
 
 void CVelmoraTabWidget::setWidgetStackAnchor(bool on)
 {
-    widgetStackAnchor_ = on;
+    d->widgetStackAnchor = on;
     if (on)
-        followWidgetStack();
+        followWidgetStack(*this, *d);
 }
 
 void CVelmoraTabWidget::setWidgetStackMarginRight(int margin)
 {
-    widgetStackMarginRight_ = margin;
-    if (widgetStackAnchor_)
-        followWidgetStack();
+    d->widgetStackMarginRight = margin;
+    if (d->widgetStackAnchor)
+        followWidgetStack(*this, *d);
 }
 
 void CVelmoraTabWidget::setWidgetStackMarginBottom(int margin)
 {
-    widgetStackMarginBottom_ = margin;
-    if (widgetStackAnchor_)
-        followWidgetStack();
+    d->widgetStackMarginBottom = margin;
+    if (d->widgetStackAnchor)
+        followWidgetStack(*this, *d);
 }
 
 void CVelmoraTabWidget::setDisablTabColor(QColor colour)
 {
-    disabledTab_ = colour;
+    d->disabledTabColour = colour;
     update();
 }
 
 QString CVelmoraTabWidget::titleString() const
 {
-    return titleString_;
+    return d->titleString;
 }
 
 int CVelmoraTabWidget::tabId() const
 {
-    return current_;
+    return d->current;
 }
 
 void CVelmoraTabWidget::changeTab(int n)
 {
-    if (n < 0 || n >= tabCount_ || n == current_)
+    if (n < 0 || n >= d->tabCount || n == d->current)
         return;
-    current_ = n;
+    d->current = n;
     update();
-    announceCurrentTab(true);
+    announceCurrentTab(*this, d->current, true);
     emit tabChanged(n);
-}
-
-void CVelmoraTabWidget::announceCurrentTab(bool selectionChanged)
-{
-    if (current_ < 0 || !QAccessible::isActive())
-        return;
-    if (hasFocus()) {
-        QAccessibleEvent focus(this, QAccessible::Focus);
-        focus.setChild(current_);
-        QAccessible::updateAccessibility(&focus);
-    }
-    if (selectionChanged) {
-        QAccessibleEvent selection(this, QAccessible::Selection);
-        selection.setChild(current_);
-        QAccessible::updateAccessibility(&selection);
-    }
 }
 
 void CVelmoraTabWidget::setTabBGColour(QColor colour)
 {
-    tabBackground_ = colour;
+    d->tabBGColour = colour;
     update();
 }
 
 int CVelmoraTabWidget::tabCount() const
 {
-    return tabCount_;
-}
-
-int CVelmoraTabWidget::tabWidth() const
-{
-    return tabWidth_;
-}
-
-QColor CVelmoraTabWidget::enabledFontColour() const
-{
-    return enabledFont_;
-}
-
-QColor CVelmoraTabWidget::disabledFontColour() const
-{
-    return disabledFont_;
-}
-
-QColor CVelmoraTabWidget::disabledTabColour() const
-{
-    return disabledTab_;
-}
-
-QColor CVelmoraTabWidget::tabBGColour() const
-{
-    return tabBackground_;
-}
-
-bool CVelmoraTabWidget::anchor() const
-{
-    return anchor_;
-}
-
-int CVelmoraTabWidget::anchorMarginRight() const
-{
-    return anchorMarginRight_;
-}
-
-int CVelmoraTabWidget::anchorMarginBottom() const
-{
-    return anchorMarginBottom_;
-}
-
-bool CVelmoraTabWidget::widgetStackAnchor() const
-{
-    return widgetStackAnchor_;
-}
-
-int CVelmoraTabWidget::widgetStackMarginRight() const
-{
-    return widgetStackMarginRight_;
-}
-
-int CVelmoraTabWidget::widgetStackMarginBottom() const
-{
-    return widgetStackMarginBottom_;
+    return d->tabCount;
 }
 
 QRect CVelmoraTabWidget::tabRect(int n) const
 {
-    if (n < 0 || n >= tabCount_)
+    if (n < 0 || n >= d->tabCount)
         return {};
-    return {panelLeft + n * tabWidth_, panelTop - tabHeight, tabWidth_, tabHeight};
-}
-
-int CVelmoraTabWidget::tabAt(const QPoint& position) const
-{
-    for (int n = 0; n < tabCount_; ++n) {
-        if (tabRect(n).contains(position))
-            return n;
-    }
-    return -1;
+    return {panelLeft + n * d->tabWidth, panelTop - tabHeight, d->tabWidth, tabHeight};
 }
 
 void CVelmoraTabWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QColor background = palette().color(backgroundRole());
-    const QColor selected = orDefault(tabBackground_, background.lighter(150));
+    const QColor selected = orDefault(d->tabBGColour, background.lighter(150));
     painter.fillRect(rect(), background);
 
-    if (anchor_) {
-        const QRect panel(panelLeft, panelTop, width() - 2 * panelLeft - anchorMarginRight_,
-                          height() - panelTop - panelLeft - anchorMarginBottom_);
+    if (d->anchor) {
+        const QRect panel(panelLeft, panelTop, width() - 2 * panelLeft - d->anchorMarginRight,
+                          height() - panelTop - panelLeft - d->anchorMarginBottom);
         QPainterPath rim;
         rim.addRect(panel);
         rim.addRect(panel.adjusted(panelRim, panelRim, -panelRim, -panelRim));
@@ -286,75 +268,43 @@ void CVelmoraTabWidget::paintEvent(QPaintEvent*)
     titleFont.setPixelSize(titlePixelSize);
     painter.setFont(titleFont);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QStringList titles = tabCount_ ? titleString_.split(QLatin1Char(';')) : QStringList();
-    for (int n = 0; n < tabCount_; ++n) {
+    const QStringList titles = d->tabCount ? d->titleString.split(QLatin1Char(';')) : QStringList();
+    for (int n = 0; n < d->tabCount; ++n) {
         const QRect body = tabRect(n).adjusted(0, 0, -tabGap, 0);
-        const bool current = n == current_;
-        painter.fillPath(tabShape(body), current ? selected : disabledTab_);
-        painter.setPen(current ? enabledFont_ : disabledFont_);
+        const bool current = n == d->current;
+        painter.fillPath(tabShape(body), current ? selected : d->disabledTabColour);
+        painter.setPen(current ? d->enabledFontColour : d->disabledFontColour);
         const QRect textArea = body.adjusted(titlePadding, 0, -titlePadding, 0);
         const QStringList lines =
             tabTitleLines(titles.at(n), painter.fontMetrics(), textArea.width(), titleMaxLines);
         painter.drawText(textArea, Qt::AlignCenter, lines.join(QLatin1Char('\n')));
         if (current && hasFocus())
-            drawFocusMark(painter, body, enabledFont_);
+            drawFocusMark(painter, body, d->enabledFontColour);
     }
 }
 
 void CVelmoraTabWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (widgetStackAnchor_)
-        followWidgetStack();
-}
-
-void CVelmoraTabWidget::followWidgetStack()
-{
-    for (QObject* child : children()) {
-        auto* stack = qobject_cast<QWidget*>(child);
-        if (!stack || stack->isWindow())
-            continue;
-        const QRect area = stack->geometry();
-        const int w = width() - area.x() - widgetStackMarginRight_;
-        const int h = height() - area.y() - widgetStackMarginBottom_;
-        if (w > 0 && h > 0)
-            stack->resize(w, h);
-    }
+    if (d->widgetStackAnchor)
+        followWidgetStack(*this, *d);
 }
 
 void CVelmoraTabWidget::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        const int n = tabAt(event->position().toPoint());
+        const int n = tabAt(*this, event->position().toPoint());
         if (n >= 0)
             changeTab(n);
     }
     QWidget::mousePressEvent(event);
 }
 
-int CVelmoraTabWidget::tabForKey(int key) const
-{
-    if (tabCount_ == 0)
-        return -1;
-    switch (key) {
-    case Qt::Key_Left:
-        return std::max(current_ - 1, 0);
-    case Qt::Key_Right:
-        return std::min(current_ + 1, tabCount_ - 1);
-    case Qt::Key_Home:
-        return 0;
-    case Qt::Key_End:
-        return tabCount_ - 1;
-    default:
-        return -1;
-    }
-}
-
 void CVelmoraTabWidget::keyPressEvent(QKeyEvent* event)
 {
     // With a modifier the key belongs to someone else: Ctrl+Left, Alt+Home and so on.
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    const int target = plain ? tabForKey(event->key()) : -1;
+    const int target = plain ? tabForKey(*d, event->key()) : -1;
     if (target < 0) {
         QWidget::keyPressEvent(event);
         return;
@@ -369,7 +319,7 @@ void CVelmoraTabWidget::focusInEvent(QFocusEvent* event)
     QWidget::focusInEvent(event);
     update();
     // The toolkit announces that the bar has focus; this names the tab that has it.
-    announceCurrentTab(false);
+    announceCurrentTab(*this, d->current, false);
 }
 
 void CVelmoraTabWidget::focusOutEvent(QFocusEvent* event)

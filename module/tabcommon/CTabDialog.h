@@ -12,6 +12,7 @@
 #include "tabcommon/tabDialogInfo.h"
 #include <patcheditor/ComBase.h>
 
+class CTabDialogPeer;
 class CVelmoraTabWidget;
 class IComponentHost;
 class QString;
@@ -48,14 +49,6 @@ public:
     HRESULT getPrivateData(QVariant* out);
     HRESULT setPrivateData(const QVariant* in);
 
-    // The parts of the frame, for hosts and tests that look inside.
-    CVelmoraTabWidget* tabBar() const { return tabWidget; }
-    PageStack* pages() const { return pageStack; }
-    QColor currentPageColour() const { return pageColour; }
-    int pageCapacity() const { return int(pageInfos.size()); }
-    int registeredPageCount() const;
-    const tabDialogInfo* pageInfo(int page) const;
-
     // The dialog's first size: its minimum size hint, at least 711 x 601.
     static QSize initialSize(QSize minimumSizeHint);
 
@@ -85,6 +78,11 @@ public slots:
     void showPage(int ipage);
 
 private:
+    // Looks inside the frame for the tests and the fuzz target (tabcommon/CTabDialogPeer.h).
+    friend class ::CTabDialogPeer;
+
+    int registeredPageCount() const;
+    const tabDialogInfo* pageInfo(int page) const;
     void showRegisteredPageNow(int page);
     // Asks the host for the page's content and lays it out in its placeholder. The host may turn
     // the event loop meanwhile and the dialog be deleted: `self` tells, and nothing of the dialog

@@ -20,6 +20,7 @@
 #include "hostkit/EditorWindowParts.h"
 #include "hostkit/EventLoop.h"
 #include "hostkit/LoadedModule.h"
+#include "hostlibs/widgets/CVelmoraTabWidget_p.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 #include <patcheditor/IComponentHost.h>
 #include <patcheditor/IEditorExtensions.h>
@@ -168,27 +169,27 @@ TEST(HostTables, TabBarOperationsFollowQWidgetsInTheContractsOrder)
     callSlot(bar, 0, QStringLiteral("A;B;C"));
     EXPECT_EQ(bar.titleString(), QStringLiteral("A;B;C"));
     callSlot(bar, 1, 93);
-    EXPECT_EQ(bar.tabWidth(), 93);
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(bar).tabWidth, 93);
     callSlot(bar, 2, QColor(1, 2, 3));
-    EXPECT_EQ(bar.enabledFontColour(), QColor(1, 2, 3));
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(bar).enabledFontColour, QColor(1, 2, 3));
     callSlot(bar, 3, QColor(4, 5, 6));
-    EXPECT_EQ(bar.disabledFontColour(), QColor(4, 5, 6));
-    const bool anchored = bar.anchor();
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(bar).disabledFontColour, QColor(4, 5, 6));
+    const bool anchored = CVelmoraTabWidgetPrivate::get(bar).anchor;
     callSlot(bar, 4, !anchored);
-    EXPECT_EQ(bar.anchor(), !anchored);
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(bar).anchor, !anchored);
     callSlot(bar, 5, 7);
-    EXPECT_EQ(bar.anchorMarginRight(), 7);
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(bar).anchorMarginRight, 7);
     callSlot(bar, 6, 8);
-    EXPECT_EQ(bar.anchorMarginBottom(), 8);
-    const bool stackAnchored = bar.widgetStackAnchor();
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(bar).anchorMarginBottom, 8);
+    const bool stackAnchored = CVelmoraTabWidgetPrivate::get(bar).widgetStackAnchor;
     callSlot(bar, 7, !stackAnchored);
-    EXPECT_EQ(bar.widgetStackAnchor(), !stackAnchored);
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(bar).widgetStackAnchor, !stackAnchored);
     callSlot(bar, 8, 9);
-    EXPECT_EQ(bar.widgetStackMarginRight(), 9);
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(bar).widgetStackMarginRight, 9);
     callSlot(bar, 9, 10);
-    EXPECT_EQ(bar.widgetStackMarginBottom(), 10);
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(bar).widgetStackMarginBottom, 10);
     callSlot(bar, 10, QColor(11, 12, 13));
-    EXPECT_EQ(bar.disabledTabColour(), QColor(11, 12, 13));
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(bar).disabledTabColour, QColor(11, 12, 13));
 }
 
 } // namespace

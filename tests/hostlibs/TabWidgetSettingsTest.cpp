@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include "hostlibs/widgets/CVelmoraTabWidget_p.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 
 namespace {
@@ -23,22 +24,22 @@ TEST(TabWidgetSettings, EverySetterIsReflectedByItsAccessor)
     bar.setWidgetStackMarginBottom(10);
 
     EXPECT_EQ(bar.objectName(), QStringLiteral("TabWidget"));
-    EXPECT_EQ(bar.tabWidth(), 87);
-    EXPECT_EQ(bar.enabledFontColour(), QColor(250, 240, 230));
-    EXPECT_EQ(bar.disabledFontColour(), QColor(102, 103, 104));
-    EXPECT_EQ(bar.disabledTabColour(), QColor(1, 2, 3));
-    EXPECT_EQ(bar.tabBGColour(), QColor(90, 91, 92));
-    EXPECT_TRUE(bar.anchor());
-    EXPECT_EQ(bar.anchorMarginRight(), 7);
-    EXPECT_EQ(bar.anchorMarginBottom(), 8);
-    EXPECT_TRUE(bar.widgetStackAnchor());
-    EXPECT_EQ(bar.widgetStackMarginRight(), 9);
-    EXPECT_EQ(bar.widgetStackMarginBottom(), 10);
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(bar).tabWidth, 87);
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(bar).enabledFontColour, QColor(250, 240, 230));
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(bar).disabledFontColour, QColor(102, 103, 104));
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(bar).disabledTabColour, QColor(1, 2, 3));
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(bar).tabBGColour, QColor(90, 91, 92));
+    EXPECT_TRUE(CVelmoraTabWidgetPrivate::get(bar).anchor);
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(bar).anchorMarginRight, 7);
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(bar).anchorMarginBottom, 8);
+    EXPECT_TRUE(CVelmoraTabWidgetPrivate::get(bar).widgetStackAnchor);
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(bar).widgetStackMarginRight, 9);
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(bar).widgetStackMarginBottom, 10);
 
     bar.setAnchor(false);
     bar.setWidgetStackAnchor(false);
-    EXPECT_FALSE(bar.anchor());
-    EXPECT_FALSE(bar.widgetStackAnchor());
+    EXPECT_FALSE(CVelmoraTabWidgetPrivate::get(bar).anchor);
+    EXPECT_FALSE(CVelmoraTabWidgetPrivate::get(bar).widgetStackAnchor);
 }
 
 TEST(TabWidgetSettings, TabRectsAreTabWidthWideAndSideBySide)

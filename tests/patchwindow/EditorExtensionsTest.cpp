@@ -2,6 +2,7 @@
 
 #include "PatchWindowFixture.h"
 #include "hostkit/RecordingHostFrame.h"
+#include "tabcommon/CTabDialogPeer.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 
 namespace {
@@ -76,7 +77,7 @@ TEST_F(PatchWindowTest, InterfaceTableHoldsTheFiveOperationsInOrder)
 
     const QVariant page4(4);
     EXPECT_EQ(reinterpret_cast<SetPrivateDataSlot>(table[1])(ext, &page4), S_OK);
-    EXPECT_EQ(window->tabBar()->tabId(), 4);
+    EXPECT_EQ(CTabDialogPeer(*window).tabBar()->tabId(), 4);
 
     QVariant current;
     EXPECT_EQ(reinterpret_cast<GetPrivateDataSlot>(table[0])(ext, &current), S_OK);

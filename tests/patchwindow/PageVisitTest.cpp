@@ -2,6 +2,7 @@
 #include <string>
 
 #include "PatchWindowFixture.h"
+#include "tabcommon/CTabDialogPeer.h"
 #include "tabcommon/PageStack.h"
 #include "tabcommon/PanelColours.h"
 #include <patcheditor/CVelmoraTabWidget.h>
@@ -30,9 +31,9 @@ TEST_P(FirstVisit, AsksForThePageClassAndFillsItsPlaceholder)
     EXPECT_EQ(host.calls[0].classId.toString(), std::string(row.classId));
     QWidget* content = host.calls[0].widget;
     ASSERT_NE(content, nullptr);
-    EXPECT_EQ(content->parentWidget(), window->pages()->widget(row.page));
+    EXPECT_EQ(content->parentWidget(), CTabDialogPeer(*window).pages()->widget(row.page));
     EXPECT_EQ(NSTabCommon::paletteBackgroundColor(content), QColor(51, 51, 51));
-    EXPECT_EQ(window->tabBar()->tabId(), row.page);
+    EXPECT_EQ(CTabDialogPeer(*window).tabBar()->tabId(), row.page);
 
     window->showPage(~row.page);
     EXPECT_EQ(host.createCount(), 1);

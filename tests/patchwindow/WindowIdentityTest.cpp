@@ -1,6 +1,7 @@
 #include <QMetaObject>
 
 #include "PatchWindowFixture.h"
+#include "tabcommon/CTabDialogPeer.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 
 namespace {
@@ -40,13 +41,13 @@ TEST_F(PatchWindowTest, MetacastAnswersEachNameWithTheMatchingPart)
 TEST_F(PatchWindowTest, ShowPageIsInvocableByNameOnTheWindow)
 {
     ASSERT_TRUE(QMetaObject::invokeMethod(window.get(), "showPage", Q_ARG(int, -3)));
-    EXPECT_EQ(window->tabBar()->tabId(), 2);
+    EXPECT_EQ(CTabDialogPeer(*window).tabBar()->tabId(), 2);
     EXPECT_EQ(host.createCount(), 1);
 
     ASSERT_TRUE(QMetaObject::invokeMethod(window.get(), "showPage", Q_ARG(int, 4)));
-    EXPECT_EQ(window->tabBar()->tabId(), 2);
+    EXPECT_EQ(CTabDialogPeer(*window).tabBar()->tabId(), 2);
     settleEvents();
-    EXPECT_EQ(window->tabBar()->tabId(), 4);
+    EXPECT_EQ(CTabDialogPeer(*window).tabBar()->tabId(), 4);
 }
 
 } // namespace

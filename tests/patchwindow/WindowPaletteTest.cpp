@@ -1,6 +1,8 @@
 #include <QString>
 
 #include "PatchWindowFixture.h"
+#include "hostlibs/widgets/CVelmoraTabWidget_p.h"
+#include "tabcommon/CTabDialogPeer.h"
 #include "tabcommon/PageStack.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 #include <patcheditor/EditorKinds.h>
@@ -29,12 +31,15 @@ TEST_F(PatchWindowTest, PalettesAreThoseOfADialogColouredAfterItsPages)
     stepwise.setBGColour(QColor(102, 102, 102));
 
     expectSamePalette(window.get(), &stepwise);
-    expectSamePalette(window->tabBar(), stepwise.tabBar());
-    expectSamePalette(window->pages(), stepwise.pages());
+    expectSamePalette(CTabDialogPeer(*window).tabBar(), CTabDialogPeer(stepwise).tabBar());
+    expectSamePalette(CTabDialogPeer(*window).pages(), CTabDialogPeer(stepwise).pages());
     for (int page = 0; page < editorKindCount; ++page)
-        expectSamePalette(window->pages()->widget(page), stepwise.pages()->widget(page));
-    EXPECT_EQ(window->currentPageColour(), stepwise.currentPageColour());
-    EXPECT_EQ(window->tabBar()->tabBGColour(), stepwise.tabBar()->tabBGColour());
+        expectSamePalette(CTabDialogPeer(*window).pages()->widget(page),
+                          CTabDialogPeer(stepwise).pages()->widget(page));
+    EXPECT_EQ(CTabDialogPeer(*window).currentPageColour(),
+              CTabDialogPeer(stepwise).currentPageColour());
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(*CTabDialogPeer(*window).tabBar()).tabBGColour,
+              CVelmoraTabWidgetPrivate::get(*CTabDialogPeer(stepwise).tabBar()).tabBGColour);
 }
 
 } // namespace

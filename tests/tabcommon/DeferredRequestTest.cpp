@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "TabDialogFixture.h"
+#include "tabcommon/CTabDialogPeer.h"
 #include "tabcommon/ShowPageAction.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST_P(DeferredPage, NothingChangesDuringTheCallAndThePageIsShownOnceDelivered)
 
     EXPECT_TRUE(host.calls.empty());
     EXPECT_EQ(tabBar()->tabId(), 0);
-    EXPECT_EQ(dialog->pages()->frontId(), 0);
+    EXPECT_EQ(CTabDialogPeer(*dialog).pages()->frontId(), 0);
     EXPECT_TRUE(createdPages().empty());
     EXPECT_EQ(dispatcher.delivered(), 0);
 
@@ -41,7 +42,7 @@ TEST_P(DeferredPage, NothingChangesDuringTheCallAndThePageIsShownOnceDelivered)
     EXPECT_EQ(host.calls[0].classId, testPageClass(page));
     EXPECT_EQ(createdPages(), std::vector<int>{page});
     EXPECT_EQ(tabBar()->tabId(), page);
-    EXPECT_EQ(dialog->pages()->frontId(), page);
+    EXPECT_EQ(CTabDialogPeer(*dialog).pages()->frontId(), page);
     EXPECT_EQ(dispatcher.delivered(), 1);
     EXPECT_FALSE(stillDelivering(dispatcher));
     EXPECT_EQ(dispatcher.liveTargets(), 0);
@@ -60,7 +61,7 @@ TEST_F(TabDialogTest, TwoRequestsBeforeTheLoopAreBothCarriedOutAndSettle)
     EXPECT_EQ(host.createCount(), 2);
     EXPECT_EQ(createdPages(), (std::vector<int>{1, 3}));
     EXPECT_EQ(tabBar()->tabId(), 3);
-    EXPECT_EQ(dialog->pages()->frontId(), 3);
+    EXPECT_EQ(CTabDialogPeer(*dialog).pages()->frontId(), 3);
     EXPECT_FALSE(stillDelivering(dispatcher)) << "the tab bar and page stack keep re-requesting";
     EXPECT_EQ(dispatcher.liveTargets(), 0);
 }
@@ -111,7 +112,7 @@ TEST(TabDialogRequests, RequestsGoToTheDispatcherSetAtTheTimeAndWithoutOneAreDro
     dialog.showPage(2);
     settleEvents();
     EXPECT_TRUE(host.calls.empty());
-    EXPECT_EQ(dialog.tabBar()->tabId(), 0);
+    EXPECT_EQ(CTabDialogPeer(dialog).tabBar()->tabId(), 0);
 
     DispatcherProbe first;
     DispatcherProbe second;
@@ -119,14 +120,14 @@ TEST(TabDialogRequests, RequestsGoToTheDispatcherSetAtTheTimeAndWithoutOneAreDro
     dialog.showPage(3);
     settleEvents();
     EXPECT_EQ(first.delivered(), 1);
-    EXPECT_EQ(dialog.tabBar()->tabId(), 3);
+    EXPECT_EQ(CTabDialogPeer(dialog).tabBar()->tabId(), 3);
 
     CAppServer::s_marshallDispatcher = &second;
     dialog.showPage(5);
     settleEvents();
     EXPECT_EQ(first.delivered(), 1);
     EXPECT_EQ(second.delivered(), 1);
-    EXPECT_EQ(dialog.tabBar()->tabId(), 5);
+    EXPECT_EQ(CTabDialogPeer(dialog).tabBar()->tabId(), 5);
     EXPECT_EQ(first.liveTargets() + second.liveTargets(), 0);
 }
 
@@ -215,7 +216,7 @@ TEST_F(TabDialogTest, ClickedTabGetsItsContentFromTheDeliveredRequest)
 
     QTest::mouseClick(tabBar(), Qt::LeftButton, {}, tabBar()->tabRect(3).center());
     EXPECT_EQ(tabBar()->tabId(), 3);
-    EXPECT_EQ(dialog->pages()->frontId(), 3);
+    EXPECT_EQ(CTabDialogPeer(*dialog).pages()->frontId(), 3);
     EXPECT_TRUE(host.calls.empty()) << "content made inside the click's signal chain";
     EXPECT_EQ(dispatcher.delivered(), 0);
 
@@ -244,7 +245,7 @@ TEST_F(TabDialogTest, TwoClicksBeforeTheLoopSettleOnTheLastTab)
     EXPECT_EQ(createdPages(), (std::vector<int>{1, 4}));
     EXPECT_EQ(host.createCount(), 2);
     EXPECT_EQ(tabBar()->tabId(), 4);
-    EXPECT_EQ(dialog->pages()->frontId(), 4);
+    EXPECT_EQ(CTabDialogPeer(*dialog).pages()->frontId(), 4);
     EXPECT_EQ(dispatcher.delivered(), 2);
     EXPECT_FALSE(stillDelivering(dispatcher)) << "the tab bar and page stack keep re-requesting";
 }

@@ -3,6 +3,8 @@
 #include <QMetaObject>
 
 #include "TabDialogFixture.h"
+#include "hostlibs/widgets/CVelmoraTabWidget_p.h"
+#include "tabcommon/CTabDialogPeer.h"
 #include "tabcommon/PanelColours.h"
 
 namespace {
@@ -67,15 +69,15 @@ TEST_F(TabDialogTest, ConstructionBuildsFontLayoutTabBarAndPageStack)
     EXPECT_EQ(bar->parentWidget(), dialog.get());
     EXPECT_EQ(dialog->findChild<CVelmoraTabWidget*>(QStringLiteral("TabWidget")), bar);
     EXPECT_EQ(paletteBackgroundColor(bar), defaultPanelColour);
-    EXPECT_EQ(bar->enabledFontColour(), white);
-    EXPECT_EQ(bar->disabledFontColour(), black);
-    EXPECT_EQ(bar->tabWidth(), 116);
-    EXPECT_TRUE(bar->anchor());
-    EXPECT_TRUE(bar->widgetStackAnchor());
-    EXPECT_FALSE(bar->tabBGColour().isValid())
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(*bar).enabledFontColour, white);
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(*bar).disabledFontColour, black);
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(*bar).tabWidth, 116);
+    EXPECT_TRUE(CVelmoraTabWidgetPrivate::get(*bar).anchor);
+    EXPECT_TRUE(CVelmoraTabWidgetPrivate::get(*bar).widgetStackAnchor);
+    EXPECT_FALSE(CVelmoraTabWidgetPrivate::get(*bar).tabBGColour.isValid())
         << "the tab background is set only after construction";
 
-    NSTabCommon::PageStack* stack = dialog->pages();
+    NSTabCommon::PageStack* stack = CTabDialogPeer(*dialog).pages();
     ASSERT_NE(stack, nullptr);
     EXPECT_EQ(stack->objectName(), QStringLiteral("pageStack"));
     EXPECT_EQ(stack->parentWidget(), bar);
@@ -87,7 +89,7 @@ TEST_F(TabDialogTest, ConstructionBuildsFontLayoutTabBarAndPageStack)
 
     EXPECT_EQ(paletteBackgroundColor(dialog.get()), defaultPanelColour);
     EXPECT_TRUE(dialog->autoFillBackground());
-    EXPECT_EQ(dialog->currentPageColour(), defaultPanelColour);
+    EXPECT_EQ(CTabDialogPeer(*dialog).currentPageColour(), defaultPanelColour);
 }
 
 // Geometry and the title string as the constructor leaves them, before any page is added and before
@@ -96,9 +98,9 @@ TEST(TabDialogFrame, FreshDialogHasItsInitialSizeEmptyTitlesAndNoPolishFlag)
 {
     RecordingComponentHost host;
     CTabDialog dialog(6, &host, nullptr, "fresh", Qt::WindowFlags());
-    EXPECT_EQ(dialog.pages()->geometry(), QRect(19, 42, 710, 530));
-    EXPECT_EQ(dialog.tabBar()->titleString(), QString());
-    EXPECT_EQ(dialog.tabBar()->tabId(), -1);
+    EXPECT_EQ(CTabDialogPeer(dialog).pages()->geometry(), QRect(19, 42, 710, 530));
+    EXPECT_EQ(CTabDialogPeer(dialog).tabBar()->titleString(), QString());
+    EXPECT_EQ(CTabDialogPeer(dialog).tabBar()->tabId(), -1);
     EXPECT_EQ(dialog.size(), QSize(711, 601));
     EXPECT_EQ(dialog.size(), CTabDialog::initialSize(dialog.minimumSizeHint()));
     EXPECT_FALSE(dialog.testAttribute(Qt::WA_WState_Polished));
@@ -127,8 +129,8 @@ TEST(TabDialogFrame, PageCapacityIsTheEightBitPageCount)
          {std::uint8_t(0), std::uint8_t(1), std::uint8_t(6), std::uint8_t(255)}) {
         SCOPED_TRACE(int(count));
         CTabDialog dialog(count, &host, nullptr, nullptr, Qt::WindowFlags());
-        EXPECT_EQ(dialog.pageCapacity(), int(count));
-        EXPECT_EQ(dialog.registeredPageCount(), 0);
+        EXPECT_EQ(CTabDialogPeer(dialog).pageCapacity(), int(count));
+        EXPECT_EQ(CTabDialogPeer(dialog).registeredPageCount(), 0);
     }
 }
 
@@ -137,18 +139,18 @@ TEST_F(TabDialogTest, SetBGColourAfterConstructionColoursDialogAndTabBackground)
     const QColor colour(102, 102, 102);
     dialog->setBGColour(colour);
     EXPECT_EQ(paletteBackgroundColor(dialog.get()), colour);
-    EXPECT_EQ(tabBar()->tabBGColour(), colour);
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(*tabBar()).tabBGColour, colour);
     EXPECT_EQ(paletteBackgroundColor(tabBar()), defaultPanelColour);
-    EXPECT_EQ(dialog->currentPageColour(), defaultPanelColour);
+    EXPECT_EQ(CTabDialogPeer(*dialog).currentPageColour(), defaultPanelColour);
 }
 
 TEST_F(TabDialogTest, DisabledColoursGoToTheTabBar)
 {
     dialog->setDisabledFontColour(QColor(102, 102, 102));
     dialog->setDisabledTabColour(QColor(10, 20, 30));
-    EXPECT_EQ(tabBar()->disabledFontColour(), QColor(102, 102, 102));
-    EXPECT_EQ(tabBar()->disabledTabColour(), QColor(10, 20, 30));
-    EXPECT_EQ(tabBar()->enabledFontColour(), white);
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(*tabBar()).disabledFontColour, QColor(102, 102, 102));
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(*tabBar()).disabledTabColour, QColor(10, 20, 30));
+    EXPECT_EQ(CVelmoraTabWidgetPrivate::get(*tabBar()).enabledFontColour, white);
 }
 
 TEST_F(TabDialogTest, MinimumDialogSizeSetsTheMinimumSize)
@@ -161,11 +163,11 @@ TEST_F(TabDialogTest, PageColourWithoutRefreshColoursAndRequestsNothing)
 {
     const QColor colour(51, 51, 51);
     dialog->setPageColour(colour, false);
-    EXPECT_EQ(dialog->currentPageColour(), colour);
+    EXPECT_EQ(CTabDialogPeer(*dialog).currentPageColour(), colour);
     EXPECT_EQ(paletteBackgroundColor(tabBar()), colour);
-    EXPECT_EQ(paletteBackgroundColor(dialog->pages()), colour);
+    EXPECT_EQ(paletteBackgroundColor(CTabDialogPeer(*dialog).pages()), colour);
     EXPECT_EQ(paletteBackgroundColor(dialog.get()), defaultPanelColour);
-    EXPECT_FALSE(tabBar()->tabBGColour().isValid());
+    EXPECT_FALSE(CVelmoraTabWidgetPrivate::get(*tabBar()).tabBGColour.isValid());
 
     settleEvents();
     EXPECT_EQ(dispatcher.delivered(), 0);
@@ -210,14 +212,14 @@ TEST(TabDialogFrame, PageColourRefreshWithoutCurrentTabRequestsAndShowsNothing)
     RecordingComponentHost host;
     CTabDialog dialog(6, &host, nullptr, "untitled", Qt::WindowFlags());
     dialog.addPage(testPageClass(0), QString());
-    ASSERT_EQ(dialog.tabBar()->tabId(), -1);
+    ASSERT_EQ(CTabDialogPeer(dialog).tabBar()->tabId(), -1);
 
     dialog.setPageColour(QColor(51, 51, 51), true);
     settleEvents();
     EXPECT_EQ(dispatcher.delivered(), 0);
     EXPECT_TRUE(host.calls.empty());
-    EXPECT_FALSE(dialog.pageInfo(0)->created);
-    EXPECT_EQ(dialog.currentPageColour(), QColor(51, 51, 51));
+    EXPECT_FALSE(CTabDialogPeer(dialog).pageInfo(0)->created);
+    EXPECT_EQ(CTabDialogPeer(dialog).currentPageColour(), QColor(51, 51, 51));
 }
 
 TEST_F(TabDialogTest, ContentKeepsItsColourAndOnlyLaterContentTakesANewPageColour)

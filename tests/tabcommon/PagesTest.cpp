@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include "TabDialogFixture.h"
+#include "tabcommon/CTabDialogPeer.h"
 #include "tabcommon/PanelColours.h"
 
 namespace {
@@ -19,17 +20,17 @@ using Mode = ContentBehaviour;
 
 TEST_F(TabDialogTest, AddPageRegistersPlaceholdersTitlesAndRecords)
 {
-    EXPECT_EQ(dialog->registeredPageCount(), pageCount);
-    EXPECT_EQ(dialog->pages()->count(), pageCount);
+    EXPECT_EQ(CTabDialogPeer(*dialog).registeredPageCount(), pageCount);
+    EXPECT_EQ(CTabDialogPeer(*dialog).pages()->count(), pageCount);
     for (int n = 0; n < pageCount; ++n) {
         SCOPED_TRACE(n);
         QWidget* page = placeholder(n);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->objectName(), QStringLiteral("page%1").arg(n));
-        EXPECT_EQ(page->parentWidget(), dialog->pages());
+        EXPECT_EQ(page->parentWidget(), CTabDialogPeer(*dialog).pages());
         EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("page%1").arg(n)), page);
         EXPECT_EQ(page->windowType(), Qt::Widget);
-        const NSTabCommon::tabDialogInfo* info = dialog->pageInfo(n);
+        const NSTabCommon::tabDialogInfo* info = CTabDialogPeer(*dialog).pageInfo(n);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->classId, testPageClass(n));
         EXPECT_EQ(info->page, page);
@@ -62,8 +63,8 @@ TEST(TabDialogPages, TitlesAreJoinedWithSeparatorsAfterNonEmptyStringsOnly)
         CTabDialog dialog(6, &host, nullptr, nullptr, Qt::WindowFlags());
         for (int n = 0; n < row.titles.size(); ++n)
             dialog.addPage(testPageClass(n), row.titles[n]);
-        EXPECT_EQ(dialog.tabBar()->titleString(), row.joined);
-        EXPECT_EQ(dialog.registeredPageCount(), int(row.titles.size()));
+        EXPECT_EQ(CTabDialogPeer(dialog).tabBar()->titleString(), row.joined);
+        EXPECT_EQ(CTabDialogPeer(dialog).registeredPageCount(), int(row.titles.size()));
     }
 }
 
@@ -85,13 +86,13 @@ TEST(TabDialogPages, NothingIsRegisteredBeyondThePageCount)
         QStringList titles;
         for (int n = 0; n < capacity; ++n)
             titles << QStringLiteral("T%1").arg(n);
-        EXPECT_EQ(dialog.registeredPageCount(), capacity);
-        EXPECT_EQ(dialog.pages()->count(), capacity);
-        EXPECT_EQ(dialog.tabBar()->titleString(), titles.join(';'));
-        EXPECT_EQ(dialog.pageInfo(capacity), nullptr);
+        EXPECT_EQ(CTabDialogPeer(dialog).registeredPageCount(), capacity);
+        EXPECT_EQ(CTabDialogPeer(dialog).pages()->count(), capacity);
+        EXPECT_EQ(CTabDialogPeer(dialog).tabBar()->titleString(), titles.join(';'));
+        EXPECT_EQ(CTabDialogPeer(dialog).pageInfo(capacity), nullptr);
         EXPECT_EQ(dialog.findChild<QWidget*>(QStringLiteral("page%1").arg(capacity)), nullptr);
         if (capacity > 0) {
-            EXPECT_NE(dialog.pageInfo(capacity - 1), nullptr);
+            EXPECT_NE(CTabDialogPeer(dialog).pageInfo(capacity - 1), nullptr);
         }
     }
 }
@@ -109,9 +110,9 @@ TEST_F(TabDialogTest, NegativeNumbersShowTheComplementPageAtOnce)
         dialog->showPage(row.ipage);
         ASSERT_EQ(host.createCount(), 1);
         EXPECT_EQ(host.calls[0].classId, testPageClass(row.page));
-        EXPECT_TRUE(dialog->pageInfo(row.page)->created);
+        EXPECT_TRUE(CTabDialogPeer(*dialog).pageInfo(row.page)->created);
         EXPECT_EQ(tabBar()->tabId(), row.page);
-        EXPECT_EQ(dialog->pages()->frontId(), row.page);
+        EXPECT_EQ(CTabDialogPeer(*dialog).pages()->frontId(), row.page);
     }
     EXPECT_EQ(createdPages(), (std::vector<int>{0, 1, 5}));
 }
@@ -126,14 +127,15 @@ TEST(TabDialogPages, NumbersBeyondTheRegisteredPagesDoNothing)
         CTabDialog dialog(capacity, &host, nullptr, nullptr, Qt::WindowFlags());
         for (int n = 0; n < 6; ++n)
             dialog.addPage(testPageClass(n), testPageTitle(n));
-        dialog.tabBar()->setTitleString(dialog.tabBar()->titleString() + ";Extra 6;Extra 7");
-        QSignalSpy tabChanges(dialog.tabBar(), &CVelmoraTabWidget::tabChanged);
+        CTabDialogPeer(dialog).tabBar()->setTitleString(
+            CTabDialogPeer(dialog).tabBar()->titleString() + ";Extra 6;Extra 7");
+        QSignalSpy tabChanges(CTabDialogPeer(dialog).tabBar(), &CVelmoraTabWidget::tabChanged);
 
         for (int ipage : {-7, -8, INT_MIN}) {
             SCOPED_TRACE(testing::Message() << "capacity " << int(capacity) << " ipage " << ipage);
             dialog.showPage(ipage);
             EXPECT_EQ(tabChanges.count(), 0);
-            EXPECT_EQ(dialog.tabBar()->tabId(), 0);
+            EXPECT_EQ(CTabDialogPeer(dialog).tabBar()->tabId(), 0);
             EXPECT_TRUE(host.calls.empty());
         }
         settleEvents();
@@ -149,7 +151,7 @@ TEST_F(TabDialogTest, FirstVisitCreatesThenEmbedsThenChangesTheTab)
     std::vector<bool> createdAtTabChange;
     QObject::connect(tabBar(), &CVelmoraTabWidget::tabChanged, [&](int) {
         callsAtTabChange.push_back(host.calls.size());
-        createdAtTabChange.push_back(dialog->pageInfo(2)->created);
+        createdAtTabChange.push_back(CTabDialogPeer(*dialog).pageInfo(2)->created);
     });
 
     dialog->showPage(~2);
@@ -205,18 +207,18 @@ TEST_F(TabDialogTest, FailedCreationLeavesThePageEmptyAndIsAskedAgain)
         EXPECT_EQ(host.createCount(), 1);
         EXPECT_EQ(host.calls.size(), 1u) << "nothing may be embedded";
         EXPECT_EQ(tabBar()->tabId(), page);
-        EXPECT_FALSE(dialog->pageInfo(page)->created);
+        EXPECT_FALSE(CTabDialogPeer(*dialog).pageInfo(page)->created);
         EXPECT_EQ(placeholder(page)->layout(), nullptr);
         EXPECT_TRUE(placeholder(page)->findChildren<QWidget*>().isEmpty());
 
         dialog->showPage(~page);
         EXPECT_EQ(host.createCount(), 2);
-        EXPECT_FALSE(dialog->pageInfo(page)->created);
+        EXPECT_FALSE(CTabDialogPeer(*dialog).pageInfo(page)->created);
 
         host.behaviour = Mode::Create;
         dialog->showPage(~page);
         EXPECT_EQ(host.createCount(), 3);
-        EXPECT_TRUE(dialog->pageInfo(page)->created);
+        EXPECT_TRUE(CTabDialogPeer(*dialog).pageInfo(page)->created);
         dialog->showPage(~page);
         EXPECT_EQ(host.createCount(), 3);
     }
@@ -229,7 +231,7 @@ TEST_F(TabDialogTest, ContentFillsItsPlaceholderInThePageColour)
     QWidget* content = host.calls[0].widget;
     QWidget* page = placeholder(2);
     EXPECT_EQ(content->parentWidget(), page);
-    EXPECT_EQ(paletteBackgroundColor(content), dialog->currentPageColour());
+    EXPECT_EQ(paletteBackgroundColor(content), CTabDialogPeer(*dialog).currentPageColour());
     EXPECT_TRUE(content->autoFillBackground());
 
     auto* layout = qobject_cast<QGridLayout*>(page->layout());
@@ -269,15 +271,15 @@ TEST(TabDialogPages, WithoutComponentHostVisitsOnlyChangeTheTab)
         dialog.addPage(testPageClass(n), testPageTitle(n));
 
     dialog.showPage(~2);
-    EXPECT_EQ(dialog.tabBar()->tabId(), 2);
-    EXPECT_FALSE(dialog.pageInfo(2)->created);
-    EXPECT_EQ(dialog.pages()->frontId(), 2);
+    EXPECT_EQ(CTabDialogPeer(dialog).tabBar()->tabId(), 2);
+    EXPECT_FALSE(CTabDialogPeer(dialog).pageInfo(2)->created);
+    EXPECT_EQ(CTabDialogPeer(dialog).pages()->frontId(), 2);
 
     dialog.showPage(4);
     settleEvents();
-    EXPECT_EQ(dialog.tabBar()->tabId(), 4);
-    EXPECT_FALSE(dialog.pageInfo(4)->created);
-    EXPECT_TRUE(dialog.pages()->widget(4)->findChildren<QWidget*>().isEmpty());
+    EXPECT_EQ(CTabDialogPeer(dialog).tabBar()->tabId(), 4);
+    EXPECT_FALSE(CTabDialogPeer(dialog).pageInfo(4)->created);
+    EXPECT_TRUE(CTabDialogPeer(dialog).pages()->widget(4)->findChildren<QWidget*>().isEmpty());
 }
 
 TEST_F(TabDialogTest, GetPrivateDataGivesTheCurrentTabAsAnInteger)

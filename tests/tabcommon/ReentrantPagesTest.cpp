@@ -8,6 +8,7 @@
 
 #include "TabDialogFixture.h"
 #include "hostkit/ReentrantHost.h"
+#include "tabcommon/CTabDialogPeer.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST_F(TabDialogTest, PageBeingMadeIsNotAskedForAgainFromInsideTheHostsCall)
     EXPECT_EQ(createdPages(), std::vector<int>{2});
     EXPECT_EQ(contentsIn(placeholder(2)), 1);
     EXPECT_EQ(tabBar()->tabId(), 2);
-    EXPECT_EQ(dialog->pages()->frontId(), 2);
+    EXPECT_EQ(CTabDialogPeer(*dialog).pages()->frontId(), 2);
 }
 
 TEST_F(TabDialogTest, ThrowingHostLeavesNoContentAndIsAskedAgain)
@@ -69,14 +70,14 @@ TEST_F(TabDialogTest, ThrowingHostLeavesNoContentAndIsAskedAgain)
         *hook = [] { throw HostException(); };
         dialog->showPage(~page);
         EXPECT_EQ(tabBar()->tabId(), page);
-        EXPECT_FALSE(dialog->pageInfo(page)->created);
+        EXPECT_FALSE(CTabDialogPeer(*dialog).pageInfo(page)->created);
         EXPECT_EQ(contentsIn(placeholder(page)), 0);
         EXPECT_EQ(placeholder(page)->layout(), nullptr);
 
         const int creates = host.createCount();
         dialog->showPage(~page);
         EXPECT_EQ(host.createCount(), creates + 1);
-        EXPECT_TRUE(dialog->pageInfo(page)->created);
+        EXPECT_TRUE(CTabDialogPeer(*dialog).pageInfo(page)->created);
         EXPECT_EQ(contentsIn(placeholder(page)), 1);
     }
     EXPECT_EQ(host.liveWidgets(), 2);
@@ -92,13 +93,13 @@ TEST_F(TabDialogTest, PageThatAHostSlotBringsToTheFrontIsRequested)
     });
     dialog->showPage(~3);
     EXPECT_EQ(tabBar()->tabId(), 4);
-    EXPECT_EQ(dialog->pages()->frontId(), 4);
+    EXPECT_EQ(CTabDialogPeer(*dialog).pages()->frontId(), 4);
 
     settleEvents();
     EXPECT_EQ(dispatcher.delivered(), 1);
     EXPECT_EQ(createdPages(), (std::vector<int>{3, 4}));
     EXPECT_EQ(tabBar()->tabId(), 4);
-    EXPECT_EQ(dialog->pages()->frontId(), 4);
+    EXPECT_EQ(CTabDialogPeer(*dialog).pages()->frontId(), 4);
 }
 
 } // namespace

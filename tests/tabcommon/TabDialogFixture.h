@@ -12,6 +12,7 @@
 #include "hostkit/EventLoop.h"
 #include "hostkit/RecordingComponentHost.h"
 #include "tabcommon/CTabDialog.h"
+#include "tabcommon/CTabDialogPeer.h"
 #include "tabcommon/PageStack.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 
@@ -57,15 +58,15 @@ protected:
             target.addPage(testPageClass(n), testPageTitle(n));
     }
 
-    CVelmoraTabWidget* tabBar() const { return dialog->tabBar(); }
-    QWidget* placeholder(int n) const { return dialog->pages()->widget(n); }
+    CVelmoraTabWidget* tabBar() const { return CTabDialogPeer(*dialog).tabBar(); }
+    QWidget* placeholder(int n) const { return CTabDialogPeer(*dialog).pages()->widget(n); }
 
     // The pages whose content has been made, in page order.
     std::vector<int> createdPages() const
     {
         std::vector<int> pages;
-        for (int n = 0; n < dialog->registeredPageCount(); ++n) {
-            if (dialog->pageInfo(n)->created)
+        for (int n = 0; n < CTabDialogPeer(*dialog).registeredPageCount(); ++n) {
+            if (CTabDialogPeer(*dialog).pageInfo(n)->created)
                 pages.push_back(n);
         }
         return pages;

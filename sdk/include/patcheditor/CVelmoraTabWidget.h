@@ -1,10 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
 
 #include <patcheditor/HostExport.h>
+
+class CVelmoraTabWidgetPrivate;
 
 // The host's tab bar. It shows one tab per title of its ";"-separated title string; tab k is
 // number k. A tab becomes current through changeTab, a mouse click, the keys Left, Right, Home and
@@ -40,19 +44,8 @@ public:
     void changeTab(int n);
     void setTabBGColour(QColor colour);
 
-    // Read accessors, for hosts and tests that check what was set.
+    // Number of tabs: one per title of the title string.
     int tabCount() const;
-    int tabWidth() const;
-    QColor enabledFontColour() const;
-    QColor disabledFontColour() const;
-    QColor disabledTabColour() const;
-    QColor tabBGColour() const;
-    bool anchor() const;
-    int anchorMarginRight() const;
-    int anchorMarginBottom() const;
-    bool widgetStackAnchor() const;
-    int widgetStackMarginRight() const;
-    int widgetStackMarginBottom() const;
     // The area of tab `n` in the bar's coordinates; empty for a number with no tab.
     QRect tabRect(int n) const;
 
@@ -68,25 +61,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    int tabAt(const QPoint& position) const;
-    void followWidgetStack();
-    // The tab that `key` leads to from the current one, or -1 for a key the bar does not handle.
-    int tabForKey(int key) const;
-    // Tells assistive technology which tab is current, and that it has focus when the bar has.
-    void announceCurrentTab(bool selectionChanged);
-
-    QString titleString_;
-    int tabCount_ = 0;
-    int current_ = -1;
-    int tabWidth_ = 100;
-    QColor enabledFont_{Qt::white};
-    QColor disabledFont_{Qt::black};
-    QColor disabledTab_{Qt::black};
-    QColor tabBackground_;
-    bool anchor_ = false;
-    int anchorMarginRight_ = 0;
-    int anchorMarginBottom_ = 0;
-    bool widgetStackAnchor_ = false;
-    int widgetStackMarginRight_ = 19;
-    int widgetStackMarginBottom_ = 19;
+    // The bar's state lives in the library, so that it may change without changing this class's
+    // size or layout in any host built against it.
+    friend class CVelmoraTabWidgetPrivate;
+    std::unique_ptr<CVelmoraTabWidgetPrivate> d;
 };

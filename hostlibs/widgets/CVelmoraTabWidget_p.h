@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <patcheditor/CVelmoraTabWidget.h>
+
+// What a tab bar was set to and shows. Not installed: the library's own code keeps it, and the
+// tests that check what the module set read it through get().
+class CVelmoraTabWidgetPrivate {
+public:
+    static const CVelmoraTabWidgetPrivate& get(const CVelmoraTabWidget& bar) { return *bar.d; }
+
+    QString titleString;
+    int tabCount = 0;
+    int current = -1;
+    int tabWidth = 100;
+    QColor enabledFontColour{Qt::white};
+    QColor disabledFontColour{Qt::black};
+    QColor disabledTabColour{Qt::black};
+    QColor tabBGColour;
+    bool anchor = false;
+    int anchorMarginRight = 0;
+    int anchorMarginBottom = 0;
+    bool widgetStackAnchor = false;
+    int widgetStackMarginRight = 19;
+    int widgetStackMarginBottom = 19;
+};
