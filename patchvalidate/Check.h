@@ -58,7 +58,8 @@ struct CheckContext {
 struct Check {
     const char* name;
     const char* group;
-    // The lowest strictness that runs it.
+    // The lowest strictness that runs it, 1 to 10. 0: no strictness runs it and --list-tests
+    // leaves it out; only its own option runs it (sessions.replay, by --replay).
     int level;
     // Whether it opens windows (left out by --skip-gui-tests).
     bool opensWindows;

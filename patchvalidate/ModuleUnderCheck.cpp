@@ -34,23 +34,20 @@ std::vector<LoadedObject> currentObjects()
 }
 
 // Hands the executable segments of every object not in `before` to the allocation counter.
-void countCodeOfNewObjects(const std::vector<LoadedObject>& before, std::vector<std::string>& names)
+void countCodeOfNewObjects(const std::vector<LoadedObject>& before)
 {
     struct Scan {
         const std::vector<LoadedObject>* before;
-        std::vector<std::string>* names;
-    } scan{&before, &names};
+    } scan{&before};
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* data) {
-            auto& s = *static_cast<Scan*>(data);
+            const auto& s = *static_cast<Scan*>(data);
             const bool old = std::any_of(s.before->begin(), s.before->end(), [&](const auto& o) {
                 return o.base == info->dlpi_addr &&
                        o.name == (info->dlpi_name ? info->dlpi_name : "");
             });
-            if (old)
-                return 0;
-            s.names->push_back(info->dlpi_name ? info->dlpi_name : "");
-            ModuleAllocations::addCodeOf(*info);
+            if (!old)
+                ModuleAllocations::addCodeOf(*info);
             return 0;
         },
         &scan);
@@ -75,7 +72,7 @@ ModuleUnderCheck::ModuleUnderCheck(const std::string& path) : path_(path)
                  text;
         return;
     }
-    countCodeOfNewObjects(before, objects_);
+    countCodeOfNewObjects(before);
     factory_ = reinterpret_cast<Ardo5Factory>(dlsym(handle_, "ardo5_factory"));
     if (!factory_)
         error_ = "the module does not export ardo5_factory";

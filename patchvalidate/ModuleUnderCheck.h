@@ -6,8 +6,8 @@
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
 // The module being validated, loaded as a host loads it: dlopen with every symbol resolved now,
-// then its one export. Knows the code of every object that came in with it (the module and the
-// libraries only it needed), for allocation-failure injection.
+// then its one export. Hands the code of every object that came in with it (the module and the
+// libraries only it needed) to the allocation-failure injection.
 class ModuleUnderCheck {
 public:
     // Loads `path`. On failure, error() says why in one line and factory() is null.
@@ -24,15 +24,11 @@ public:
     // reason when the factory gives nothing.
     std::string probeFactory() const;
 
-    // The names of the objects loaded with the module, the module first.
-    const std::vector<std::string>& loadedObjects() const { return objects_; }
-
 private:
     std::string path_;
     std::string error_;
     void* handle_ = nullptr;
     Ardo5Factory factory_ = nullptr;
-    std::vector<std::string> objects_;
 };
 
 // The dynamic symbols that the ELF file `path` defines, or an error in `error`.

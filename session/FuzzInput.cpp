@@ -1,9 +1,41 @@
 #include "session/FuzzInput.h"
 
-#include "session/HostScript.h"
 #include <patcheditor/EditorKinds.h>
 
 namespace {
+
+// The fuzzer's input read as a host's script: operation codes and their arguments, taken from the
+// front of the bytes. Once the bytes run out every read yields zero and done() turns true.
+class HostScript {
+public:
+    HostScript(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    bool done() const { return position_ >= size_; }
+
+    std::uint8_t byte() { return done() ? 0 : data_[position_++]; }
+
+    std::int32_t int32()
+    {
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value |= std::uint32_t(byte()) << (8 * i);
+        return static_cast<std::int32_t>(value);
+    }
+
+    // A kind or page number: mostly small, sometimes any 32-bit value at all.
+    std::int32_t number()
+    {
+        const std::uint8_t choice = byte();
+        if (choice < 0xF0)
+            return std::int32_t(choice % 16) - 7; // -7..8
+        return int32();
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t position_ = 0;
+};
 
 // Targets as one byte: slots 0..7, 8 null, 9 foreign, low nibble 10 and up a part of the slot in
 // the high nibble.

@@ -79,6 +79,9 @@ EditorDescriptor* PatchAddOn::CreateEditorDescriptor(std::int32_t kind, HRESULT*
 
 EditorDescriptor* PatchAddOn::CreateEditorDescriptor2(std::int32_t kind, HRESULT* out)
 {
+    // The second entry answers as the first in every case, so it calls that operation as a host
+    // would, through the interface. The class is final, so an optimised build makes this a direct
+    // call: a wrapper that replaces the first entry of the table must replace this one too.
     IGenericEditorPluginInterface* self = this;
     return self->CreateEditorDescriptor(kind, out);
 }

@@ -81,7 +81,6 @@ void sessionChecks(std::vector<Check>& tests)
     tests.push_back({"sessions.fuzzed_hostile", "sessions", 4, true,
                      "the same with the host's hostile behaviours among the steps",
                      hostileSessions});
-    // Level 0: run only by --replay.
     tests.push_back({"sessions.replay", "sessions", 0, true,
                      "the session of a file, checked after every line", replay});
 }

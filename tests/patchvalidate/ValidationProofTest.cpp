@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     Validator, UnloadableModule,
     testing::Values(
         Unloadable{"MissingFile", QStringLiteral("/nonexistent/libnothing.so"), "no such file"},
-        Unloadable{"NotALibrary", QStringLiteral(PATCHVALIDATE_TESTS_DIR "/README.txt"),
+        Unloadable{"NotALibrary", QStringLiteral(PATCHVALIDATE_TESTS_DIR "/not-a-library.txt"),
                    "not a loadable library"},
         Unloadable{"NoFactory", libraryPath("broken_NoFactory"), "does not export ardo5_factory"},
         Unloadable{"NullFactory", libraryPath("broken_NullFactory"), "ardo5_factory returned null"},
