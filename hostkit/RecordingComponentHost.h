@@ -62,10 +62,10 @@ public:
     HRESULT CreateComponent(const Guid* classId, int flags, QWidget** widget, void* reserved1,
                             void* reserved2) override;
 
-    // Every content made, alive or not, until forgetHistory().
+    // Every content made; forgetHistory() drops those that are gone.
     const std::vector<Content>& contents() const { return contents_; }
     int createCount() const;
-    // The class of every CreateComponent call, in order.
+    // The class of every CreateComponent call since the last forgetHistory(), in order.
     std::vector<Guid> classesAskedFor() const;
     // Contents made and still alive.
     int liveWidgets() const;
@@ -77,7 +77,8 @@ public:
     int liveWidgets(const Guid& classId) const;
     // The first breach of the calling rules, or empty.
     const std::string& breach() const { return breach_; }
-    // Forgets the contents that are gone, so that long sessions keep a short list.
+    // Forgets the calls recorded so far and the contents that are gone, so that long sessions keep
+    // short lists and the host's own records are not counted as memory the module left behind.
     void forgetHistory();
 
     // Deletes the contents that no page took; the windows own every embedded one.
