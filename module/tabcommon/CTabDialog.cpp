@@ -97,6 +97,9 @@ CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWi
                        const char* name, Qt::WindowFlags flags, const InitialColours& colours)
     : QWidget(parent, flags), hostServices(hostServices)
 {
+    // From now on any thread may ask for this dialog's pages.
+    acceptShowPageRequests();
+
     // One string for the object name and the caption.
     const QString caption = name ? QString::fromLatin1(name) : QString();
     if (name)

@@ -3,6 +3,7 @@
 // interface says, with no crash and nothing left behind.
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -275,12 +276,12 @@ TEST_F(BadInput, PrivateDataOfAnyVariantIsConvertedWithToIntAndNeverRefused)
 }
 
 // Sees the module's requests on their way into the dispatcher: remembers the callback they carry,
-// and holds one back on request (its event consumed, its carrier kept) for the test to return.
+// and hands the carrier of the next one to `withNextCarrier` (once set) while its event still
+// holds it, then consumes that event.
 class RequestTap : public QObject {
 public:
     TMarshallEvent::Function callback = nullptr;
-    bool holdNext = false;
-    QPointer<QObject> held;
+    std::function<void(QObject*)> withNextCarrier;
 
     bool eventFilter(QObject*, QEvent* event) override
     {
@@ -288,10 +289,11 @@ public:
             return false;
         auto* request = static_cast<TMarshallEvent*>(event);
         callback = request->function();
-        if (!holdNext)
+        if (!withNextCarrier)
             return false;
-        holdNext = false;
-        held = request->target();
+        const std::function<void(QObject*)> use = std::move(withNextCarrier);
+        withNextCarrier = nullptr;
+        use(request->target());
         return true;
     }
 };
@@ -306,11 +308,22 @@ TEST_F(BadInput, TheRequestCallbackIgnoresNullForeignObjectsAndNegativeNumbers)
 {
     RequestTap tap;
     dispatcher.installEventFilter(&tap);
-    tap.holdNext = true;
+    // The window's opening request, held: its carrier is given negative numbers, then a page.
+    QPointer<QObject> carrier;
+    int createsAfterNegativeNumbers = -1;
+    tap.withNextCarrier = [&](QObject* target) {
+        carrier = target;
+        for (int number : {-1, -5, INT_MIN})
+            tap.callback(target, number);
+        createsAfterNegativeNumbers = host.createCount();
+        tap.callback(target, 4);
+    };
     QWidget* window = openSettledWindow(3);
     ASSERT_NE(tap.callback, nullptr);
-    ASSERT_FALSE(tap.held.isNull());
-    ASSERT_EQ(tabBarOf(window)->tabId(), 0);
+    EXPECT_EQ(createsAfterNegativeNumbers, 0);
+    EXPECT_EQ(tabBarOf(window)->tabId(), 4);
+    EXPECT_EQ(filledPages(window), std::vector<int>{4});
+    EXPECT_TRUE(carrier.isNull()) << "the carrier outlived the event that held it";
 
     QObject foreignObject;
     QWidget foreignWidget;
@@ -321,27 +334,16 @@ TEST_F(BadInput, TheRequestCallbackIgnoresNullForeignObjectsAndNegativeNumbers)
         int number;
     };
     const std::vector<Case> cases = {
-        {nullptr, 0},          {nullptr, 4},
-        {nullptr, -1},         {&foreignObject, 1},
-        {&foreignObject, -3},  {&foreignWidget, 1},
-        {window, 1},           {tap.held.data(), -1},
-        {tap.held.data(), -5}, {tap.held.data(), INT_MIN},
+        {nullptr, 0},         {nullptr, 4},        {nullptr, -1}, {&foreignObject, 1},
+        {&foreignObject, -3}, {&foreignWidget, 1}, {window, 1},
     };
     for (const Case& c : cases)
         post(c.target, tap.callback, c.number);
     settleEvents();
-    EXPECT_EQ(tabBarOf(window)->tabId(), 0);
-    EXPECT_EQ(host.createCount(), 0);
+    EXPECT_EQ(tabBarOf(window)->tabId(), 4);
+    EXPECT_EQ(host.createCount(), 1);
     EXPECT_FALSE(foreignGuard.isNull());
     EXPECT_FALSE(foreignWidgetGuard.isNull());
-    EXPECT_FALSE(tap.held.isNull()) << "a refused request deleted its carrier";
-
-    // The carrier still works, for the number its event brings.
-    post(tap.held.data(), tap.callback, 4);
-    settleEvents();
-    EXPECT_EQ(tabBarOf(window)->tabId(), 4);
-    EXPECT_EQ(filledPages(window), std::vector<int>{4});
-    EXPECT_TRUE(tap.held.isNull());
     dispatcher.removeEventFilter(&tap);
 }
 
