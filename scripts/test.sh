@@ -23,7 +23,8 @@ scripts/sdk-check.sh build/default
 # The thread-sanitizer run needs only the programs whose tests are labelled "threads".
 echo "=== tsan: configure and build the threaded tests"
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs" --target tabcommon_thread_tests reliability_threads
+cmake --build --preset tsan -j "$jobs" --target tabcommon_thread_tests reliability_threads \
+  module_exit_tests
 
 echo "=== default: tests"
 ctest --preset default -j "$jobs"

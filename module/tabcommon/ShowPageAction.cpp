@@ -25,6 +25,10 @@ public:
     ShowPageEvent(CTabDialog* dialog, int page)
         : TMarshallEvent(&action, showPageCallback, page), action(dialog)
     {
+        // Deleted on the dialog's thread with its event, the carrier belongs there; it then
+        // keeps nothing of a calling thread that may end before it.
+        if (action.thread() != dialog->thread())
+            action.moveToThread(dialog->thread());
     }
 
 private:

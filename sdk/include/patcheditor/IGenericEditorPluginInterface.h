@@ -97,6 +97,10 @@ public:
     // [any thread, while the window lives] kind >= 1: returns at once; the page is shown, and its
     //   content made on its first visit, on the GUI thread after the call. A kind with no page is
     //   dropped when the request arrives. A request for a window closed meanwhile is dropped.
+    //   While the application object goes (from the module's post-routine on, whatever the order
+    //   of the others) and once it is gone, the request is dropped during the call and S_OK
+    //   returned: nothing is queued then. A request queued before is carried out if the host
+    //   delivers it meanwhile, or freed with the application's queue.
     // [GUI thread] kind <= 0: shows page -kind during the call instead (kind 0 is the first
     //   page); a kind with no page shows nothing.
     virtual HRESULT ShowEditorPage(QWidget* window, std::int32_t kind) = 0;
