@@ -51,7 +51,8 @@ int argc = 1;
 char programName[] = "module_exit_tests";
 char* argv[] = {programName, nullptr};
 
-// Each worker calls at least this often before the application goes and after it has gone.
+// The workers make this many calls apiece, counted together, before the application goes and as
+// many after it has gone.
 constexpr int callsEachSide = 300;
 
 class ApplicationExit : public ::testing::TestWithParam<ExitRow> {
