@@ -12,9 +12,9 @@ class ApplicationlessHost : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ApplicationlessHost, DescriptorsWorkAndCreateEditorWindowFails)
 {
-    const ProgramRun run = runProgram(QStringLiteral(APPLICATIONLESS_HOST),
-                                      {QLatin1String(GetParam())},
-                                      QProcessEnvironment::systemEnvironment());
+    const ProgramRun run =
+        runProgram(QStringLiteral(APPLICATIONLESS_HOST), {QLatin1String(GetParam())},
+                   QProcessEnvironment::systemEnvironment());
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QLatin1String("CreateEditorWindow gives null and E_FAIL: ok")))
