@@ -75,6 +75,11 @@ int takeScreenshot(EditorWindows& windows, const HostCatalogue& catalogue, const
         reportError(QStringLiteral("no editor window to capture: choose one with --open KIND"));
         return exitUsage;
     }
+    // A restored window makes its page once the loop turns: captured as the user sees it then.
+    if (!windows.settle(window, windows.currentTab(window))) {
+        reportError(QStringLiteral("the editor window did not show its page"));
+        return exitUsage;
+    }
     QString error;
     const QSize pixels = saveScreenshot(window, path, &error);
     if (pixels.isEmpty()) {

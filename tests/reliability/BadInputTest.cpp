@@ -222,37 +222,35 @@ TEST_F(BadInput, IdentifiersOneBitAwayFromAnAcceptedOneAreRefused)
     EXPECT_EQ(tried, 256);
 }
 
-// A variant handed to SetPrivateData, the number its toInt yields, and the tab a window that shows
-// page 5 shows afterwards: numbers with no tab leave the tab bar alone.
+// A variant handed to SetPrivateData and the tab a window that shows page 5 shows afterwards:
+// numbers with no tab, fractions and numbers beyond an int leave the tab bar alone.
 struct PrivateDataCase {
     const char* what;
     QVariant value;
-    int asInt;
     int tabAfter;
 };
 
-TEST_F(BadInput, PrivateDataOfAnyVariantIsConvertedWithToIntAndNeverRefused)
+TEST_F(BadInput, PrivateDataOfAnyVariantNamesATabOrChangesNothingAndIsNeverRefused)
 {
     const std::vector<PrivateDataCase> cases = {
-        {"int", QVariant(2), 2, 2},
-        {"negative", QVariant(-1), -1, 5},
-        {"smallest int", QVariant(INT_MIN), INT_MIN, 5},
-        {"huge int", QVariant(INT_MAX), INT_MAX, 5},
-        {"page count", QVariant(6), 6, 5},
-        {"double", QVariant(2.7), 3, 3},
-        {"negative double", QVariant(-0.6), -1, 5},
-        {"bool", QVariant(true), 1, 1},
-        {"numeric string", QVariant(QStringLiteral("3")), 3, 3},
-        {"padded string", QVariant(QStringLiteral(" 4 ")), 4, 4},
-        {"text", QVariant(QStringLiteral("abc")), 0, 0},
-        {"empty", QVariant(), 0, 0},
-        {"list", QVariant(QVariantList{QVariant(3)}), 0, 0},
-        {"large qlonglong", QVariant(qlonglong(1) << 40), 0, 0},
-        {"qlonglong with page bits", QVariant((qlonglong(1) << 32) + 2), 2, 2},
+        {"int", QVariant(2), 2},
+        {"negative", QVariant(-1), 5},
+        {"smallest int", QVariant(INT_MIN), 5},
+        {"huge int", QVariant(INT_MAX), 5},
+        {"page count", QVariant(6), 5},
+        {"fractional double", QVariant(2.7), 5},
+        {"negative double", QVariant(-0.6), 5},
+        {"bool", QVariant(true), 1},
+        {"numeric string", QVariant(QStringLiteral("3")), 3},
+        {"padded string", QVariant(QStringLiteral(" 4 ")), 4},
+        {"text", QVariant(QStringLiteral("abc")), 0},
+        {"empty", QVariant(), 0},
+        {"list", QVariant(QVariantList{QVariant(3)}), 0},
+        {"large qlonglong", QVariant(qlonglong(1) << 40), 5},
+        {"qlonglong with page bits", QVariant((qlonglong(1) << 32) + 2), 5},
     };
     for (const PrivateDataCase& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(c.value.toInt(), c.asInt) << "the toolkit converts differently";
         QWidget* window = openSettledWindow(6);
         IEditorExtensions* extensions = extensionsOf(window);
         ASSERT_NE(extensions, nullptr);
