@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <patcheditor/Version.h>
+
 #include "AddOnSession.h"
 #include "CommandLine.h"
 #include "Diagnostics.h"
@@ -122,7 +124,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("patchhost"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(PATCHHOST_VERSION));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PATCHEDITOR_VERSION_STRING));
     if (options.informationOnly)
         commandLine.showInformation(app);
     if (!options.screenshotPath.isEmpty()) {

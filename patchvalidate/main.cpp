@@ -4,6 +4,8 @@
 #include <iterator>
 #include <random>
 
+#include <patcheditor/Version.h>
+
 #include "FuzzInput.h"
 #include "ModuleUnderTest.h"
 #include "Options.h"
@@ -129,6 +131,10 @@ int main(int argc, char** argv)
         return exitNotLoaded;
     }
     Options options = *parsed;
+    if (options.version) {
+        std::puts("patchvalidate " PATCHEDITOR_VERSION_STRING);
+        return 0;
+    }
     if (options.help) {
         std::fputs((usage() + "\n").c_str(), stdout);
         return listTests();
