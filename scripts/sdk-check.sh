@@ -132,6 +132,12 @@ step "the installed patchhost lists the example module's editor"
 show "$prefix/bin/patchhost" --module "$example_module" --list
 expect "Example Editor"
 
+step "the installed patchhost shows the example module's page, a stand-in for its page class"
+run "$prefix/bin/patchhost" --trace --module "$example_module" --open 1 --screenshot "$work/example.png"
+grep -F "patchhost: saved" "$work/out"
+expect "CreateComponent {6B45EFC0-B221-4DF6-BDB8-1591C8E491A2} -> {6B45EFC0-B221-4DF6-BDB8-1591C8E491A2}"
+[ -s "$work/example.png" ] || fail "no screenshot of the example module made"
+
 step "the installed patchhost shows the installed module's first page headless"
 show "$prefix/bin/patchhost" --open 1 --screenshot "$work/kind1.png"
 [ -s "$work/kind1.png" ] || fail "no screenshot made"

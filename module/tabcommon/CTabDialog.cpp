@@ -377,6 +377,7 @@ void CTabDialog::createPageContent(tabDialogInfo& info, const QPointer<CTabDialo
     QWidget* made = nullptr;
     Guid classId = info.classId;
     const HRESULT result = hostServices->CreateComponent(&classId, 1, &made, nullptr, nullptr);
+    // A widget left in `made` by a failed (or throwing) call stays the host's: it is not touched.
     if (FAILED(result) || !made)
         return;
     // Content handed back for a window that went during the call is deleted with this.

@@ -37,14 +37,16 @@ HRESULT RecordingComponentHost::CreateComponent(const Guid* classId, int flags, 
     const std::size_t index = calls.size();
     calls.push_back(call);
     runHookOnce(duringCreate);
-    if (mode == Mode::Create) {
-        auto* content = new QWidget;
-        content->setObjectName(QString::fromStdString(classId->toString()));
-        made.emplace_back(content);
-        *widget = content;
-        calls[index].widget = content;
-    }
-    return mode == Mode::Fail ? E_FAIL : S_OK;
+    if (mode == Mode::Fail || mode == Mode::SucceedWithoutWidget)
+        return mode == Mode::Fail ? E_FAIL : S_OK;
+    auto* content = new QWidget;
+    content->setObjectName(QString::fromStdString(classId->toString()));
+    made.emplace_back(content);
+    *widget = content;
+    calls[index].widget = content;
+    if (mode == Mode::ThrowWithWidget)
+        throw HostFailure{};
+    return mode == Mode::FailWithWidget ? E_FAIL : S_OK;
 }
 
 int RecordingComponentHost::createCount() const

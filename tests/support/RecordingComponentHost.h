@@ -10,13 +10,21 @@
 #include <patcheditor/IComponentHost.h>
 
 // A component host that records every call in order and makes plain widgets as page contents.
-// `mode` chooses how CreateComponent answers. A hook set in `duringCreate` or `duringEmbed` runs
+// `mode` chooses how CreateComponent answers; the widgets it hands over with a failure or a throw
+// stay its own, as the contract has it. A hook set in `duringCreate` or `duringEmbed` runs
 // once, inside the next such call (see ReentrantHost.h), as a host that waits, asks for another
 // page or throws would: CreateComponent runs it before making the widget, EmbedComponent after
 // placing it.
 class RecordingComponentHost final : public ComponentHostBase {
 public:
-    enum class Mode { Create, Fail, SucceedWithoutWidget };
+    enum class Mode {
+        Create,
+        Fail,
+        SucceedWithoutWidget,
+        // Hands over a widget in *widget and still answers E_FAIL, or throws HostFailure.
+        FailWithWidget,
+        ThrowWithWidget,
+    };
     enum class Op { Create, Embed };
 
     struct Call {
