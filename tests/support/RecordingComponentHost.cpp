@@ -16,7 +16,13 @@ HRESULT RecordingComponentHost::EmbedComponent(QWidget* widget, QWidget* page,
     call.position = position;
     call.visible = visible;
     calls.push_back(call);
-    widget->setParent(page);
+    if (placement == Placement::Elsewhere) {
+        if (!elsewhere)
+            elsewhere = std::make_unique<QWidget>();
+        widget->setParent(elsewhere.get());
+    } else {
+        widget->setParent(page);
+    }
     widget->move(position);
     widget->setVisible(visible);
     runHookOnce(duringEmbed);

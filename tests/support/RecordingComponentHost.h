@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QPoint>
@@ -10,14 +11,17 @@
 #include <patcheditor/IComponentHost.h>
 
 // A component host that records every call in order and makes plain widgets as page contents.
-// `mode` chooses how CreateComponent answers. A hook set in `duringCreate` or `duringEmbed` runs
-// once, inside the next such call (see ReentrantHost.h), as a host that waits, asks for another
-// page or throws would: CreateComponent runs it before making the widget, EmbedComponent after
-// placing it.
+// `mode` chooses how CreateComponent answers, `placement` where EmbedComponent puts the content. A
+// hook set in `duringCreate` or `duringEmbed` runs once, inside the next such call (see
+// ReentrantHost.h), as a host that waits, asks for another page or throws would: CreateComponent
+// runs it before making the widget, EmbedComponent after placing it.
 class RecordingComponentHost final : public ComponentHostBase {
 public:
     enum class Mode { Create, Fail, SucceedWithoutWidget };
     enum class Op { Create, Embed };
+    // Into the page it is embedded in, or into a holder of the host's own (as a host that lays
+    // its contents out later does), where it outlives the window unless the module deletes it.
+    enum class Placement { IntoPage, Elsewhere };
 
     struct Call {
         Op op = Op::Create;
@@ -36,6 +40,7 @@ public:
     };
 
     Mode mode = Mode::Create;
+    Placement placement = Placement::IntoPage;
     std::vector<Call> calls;
     // Every widget made, guarded: null once its owner deleted it.
     std::vector<QPointer<QWidget>> made;
@@ -52,4 +57,8 @@ public:
 
     // Deletes the contents that no page took; the windows own every embedded one.
     ~RecordingComponentHost();
+
+private:
+    // Holds the contents placed elsewhere; made on first use, deleted with the contents it holds.
+    std::unique_ptr<QWidget> elsewhere;
 };
