@@ -129,8 +129,9 @@ TEST_F(ThrowingAllocation, AFirstVisitFillsThePageOnceOrLeavesItEmpty)
 }
 
 // Qt's allocations (QtCore's and QtWidgets') fail too, one at a time, from the host's
-// EmbedComponent returning to the tab change that shows the page: the content is laid out whole or not at all, so the next visit lays
-// it out afresh instead of meeting a layout left half-made in the placeholder.
+// EmbedComponent returning to the tab change that shows the page: the content is laid out whole or
+// not at all, so the next visit lays it out afresh instead of meeting a layout left half-made in
+// the placeholder.
 TEST_F(ThrowingAllocation, ContentLaidOutWhileAnyAllocationFailsIsLaidOutWholeOnTheNextVisit)
 {
     // Qt's objects and widgets, layouts among them; not its palettes and brushes, whose own
