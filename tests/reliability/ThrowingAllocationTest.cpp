@@ -45,10 +45,9 @@ protected:
     // After a run that visited page 3 for the first time: it holds its content once, or none
     // when an allocation failed, and is whole after another visit; the window then goes with
     // everything it had.
-    void expectPageThreeWholeAfterItsFirstVisit(QWidget* window, HRESULT result, int failed)
+    void expectPageThreeWholeAfterItsFirstVisit(QWidget* window, int failed)
     {
         ASSERT_NE(window, nullptr);
-        EXPECT_EQ(result, S_OK);
         EXPECT_LE(contentCount(window, 3), 1);
         if (!failed) {
             EXPECT_EQ(contentCount(window, 3), 1);
@@ -120,7 +119,8 @@ TEST_F(ThrowingAllocation, AFirstVisitFillsThePageOnceOrLeavesItEmpty)
                 return std::make_pair(window, result);
             },
             [&](std::pair<QWidget*, HRESULT> shown, int failed) {
-                expectPageThreeWholeAfterItsFirstVisit(shown.first, shown.second, failed);
+                EXPECT_EQ(shown.second, S_OK);
+                expectPageThreeWholeAfterItsFirstVisit(shown.first, failed);
             },
             Forms::Throwing);
     }
@@ -153,7 +153,8 @@ TEST_F(ThrowingAllocation, ContentLaidOutWhileAnyAllocationFailsIsLaidOutWholeOn
             return std::make_pair(window, result);
         },
         [&](std::pair<QWidget*, HRESULT> shown, int failed) {
-            expectPageThreeWholeAfterItsFirstVisit(shown.first, shown.second, failed);
+            EXPECT_EQ(shown.second, S_OK);
+            expectPageThreeWholeAfterItsFirstVisit(shown.first, failed);
         },
         Forms::Throwing);
     EXPECT_GE(injected, 1);
@@ -199,12 +200,7 @@ TEST_F(ThrowingAllocation, ATabChangedByKeyIsFilledOnceOrOnItsNextVisit)
         },
         [&](QWidget* window, int failed) {
             EXPECT_EQ(tabBarOf(window)->tabId(), 3);
-            EXPECT_LE(contentCount(window, 3), 1);
-            if (!failed) {
-                EXPECT_EQ(contentCount(window, 3), 1);
-            }
-            expectWholeAfterRevisiting(window, 3);
-            expectGoneWithEverything(window);
+            expectPageThreeWholeAfterItsFirstVisit(window, failed);
         },
         Forms::Throwing);
     EXPECT_GE(injected, 1);
