@@ -1,5 +1,6 @@
 #include "hostkit/EditorWindowParts.h"
 
+#include <QLayout>
 #include <QStackedWidget>
 #include <QString>
 #include <QWidget>
@@ -64,6 +65,10 @@ std::string pageFaults(const QWidget* window)
         if (contentCount(window, n) > 1)
             faults += "page " + std::to_string(n) + " holds " +
                       std::to_string(contentCount(window, n)) + " contents; ";
+        QWidget* content = contentOf(window, n);
+        const QLayout* layout = content ? placeholderOf(window, n)->layout() : nullptr;
+        if (content && (!layout || layout->indexOf(content) < 0))
+            faults += "page " + std::to_string(n) + "'s content is not in its layout; ";
     }
     return faults;
 }

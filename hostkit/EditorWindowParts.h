@@ -21,5 +21,6 @@ int contentCount(const QWidget* window, int page);
 // The page whose placeholder is at the front of the page stack "pageStack", or -1.
 int frontPage(const QWidget* window);
 // What is wrong with a window at rest, empty when nothing is: the front page must be the current
-// tab's, and no page may hold more than one content widget.
+// tab's, no page may hold more than one content widget, and a page's content must be in the
+// layout of its placeholder.
 std::string pageFaults(const QWidget* window);

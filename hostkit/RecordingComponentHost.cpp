@@ -50,7 +50,13 @@ HRESULT RecordingComponentHost::EmbedComponent(QWidget* widget, QWidget* page,
     Content* content = made(widget);
     if (!content)
         return E_FAIL;
-    widget->setParent(page);
+    if (placement == Placement::Elsewhere) {
+        if (!elsewhere)
+            elsewhere = std::make_unique<QWidget>();
+        widget->setParent(elsewhere.get());
+    } else {
+        widget->setParent(page);
+    }
     widget->move(position);
     widget->setVisible(visible);
     content->embedded = true;

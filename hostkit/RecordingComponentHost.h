@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,11 @@
 #include "hostkit/HostBehaviour.h"
 
 // A component host that records every call in order and makes a plain widget, named after the
-// class identifier, for any page class it is asked for, the way `behaviour` says. It keeps every
-// content it made under a guard with the class it was asked for and the placeholder it was embedded
-// in, and notes the first breach of the calling rules it sees (a call off the GUI thread, a null
-// class or out-pointer, an out-pointer not set to null, a widget it did not make embedded).
+// class identifier, for any page class it is asked for, the way `behaviour` says, and puts each
+// content it embeds where `placement` says. It keeps every content it made under a guard with the
+// class it was asked for and the placeholder it was embedded in, and notes the first breach of the
+// calling rules it sees (a call off the GUI thread, a null class or out-pointer, an out-pointer not
+// set to null, a widget it did not make embedded).
 // A hook set in `duringCreate` or `duringEmbed` runs once, inside the next such call (see
 // ReentrantHost.h), as a host that waits, asks for another page or throws would: CreateComponent
 // runs it before making the widget, EmbedComponent after placing it. It never throws except when
@@ -24,6 +26,9 @@
 class RecordingComponentHost final : public ComponentHostBase {
 public:
     enum class Op { Create, Embed };
+    // Into the page it is embedded in, or into a holder of the host's own (as a host that lays
+    // its contents out later does), where it outlives the window unless the module deletes it.
+    enum class Placement { IntoPage, Elsewhere };
 
     struct Call {
         Op op = Op::Create;
@@ -50,6 +55,7 @@ public:
     };
 
     ContentBehaviour behaviour = ContentBehaviour::Create;
+    Placement placement = Placement::IntoPage;
     // The windows that CloseInCreate closes.
     std::vector<QPointer<QWidget>> watched;
     // Every call since the last forgetHistory(), in order.
@@ -81,6 +87,9 @@ public:
     // short lists and the host's own records are not counted as memory the module left behind.
     void forgetHistory();
 
+    RecordingComponentHost() = default;
+    // Starting afresh by assigning a new host deletes the holder of the contents placed elsewhere.
+    RecordingComponentHost& operator=(RecordingComponentHost&&) = default;
     // Deletes the contents that no page took; the windows own every embedded one.
     ~RecordingComponentHost();
 
@@ -91,4 +100,6 @@ private:
 
     std::vector<Content> contents_;
     std::string breach_;
+    // Holds the contents placed elsewhere; made on first use, deleted with the contents it holds.
+    std::unique_ptr<QWidget> elsewhere;
 };

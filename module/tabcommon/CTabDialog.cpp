@@ -393,11 +393,14 @@ void CTabDialog::createPageContent(tabDialogInfo& info, const QPointer<CTabDialo
     hostServices->EmbedComponent(content.get(), info.page, origin, true);
     if (!self || !content.get())
         return;
-    std::unique_ptr<QGridLayout> layout(new QGridLayout(info.page));
+    // The layout is made whole, holding the content, before the placeholder takes it: a failure
+    // on the way leaves the placeholder without one, and the next visit lays out afresh.
+    auto layout = std::make_unique<QGridLayout>();
     layout->setContentsMargins(0, 0, 0, 0);
     setPaletteBackgroundColor(content.get(), pageColour);
     layout->addWidget(content.get(), 0, 0);
     // The placeholder owns its layout, the layout's cell the content.
+    info.page->setLayout(layout.get());
     layout.release();
     content.keep();
     info.created = true;

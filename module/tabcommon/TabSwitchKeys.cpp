@@ -1,5 +1,6 @@
 #include "tabcommon/TabSwitchKeys.h"
 
+#include <memory>
 #include <new>
 
 #include <QEvent>
@@ -22,20 +23,26 @@ void stepTab(CVelmoraTabWidget* tabBar, int step)
     tabBar->changeTab(((current + step) % count + count) % count);
 }
 
-void addSwitchKey(QWidget* window, CVelmoraTabWidget* tabBar, const QList<QKeySequence>& keys,
-                  int step)
+// A shortcut on `window` that moves `tabBar` `step` tabs on. Throws when Qt cannot make it; the
+// caller deletes what it returned before.
+std::unique_ptr<QShortcut> makeSwitchKey(QWidget* window, CVelmoraTabWidget* tabBar,
+                                         const QList<QKeySequence>& keys, int step)
 {
-    // Parented to the window, which deletes it; active while the focus is anywhere in the window,
-    // not in the rest of a host window the dialog may be part of.
-    auto* shortcut = new (std::nothrow) QShortcut(window);
-    if (!shortcut)
-        return;
+    // Active while the focus is anywhere in the window, not in the rest of a host window the
+    // dialog may be part of.
+    auto shortcut = std::make_unique<QShortcut>(window);
     // The context first: each of the two registers every key with the application again.
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     shortcut->setKeys(keys);
-    // The bar as context: the connection goes with it.
-    QObject::connect(shortcut, &QShortcut::activated, tabBar,
-                     [tabBar, step] { stepTab(tabBar, step); });
+    // The bar as context: the connection goes with it. Run from Qt's key delivery, so nothing
+    // thrown by the tab change (a host's slot on tabChanged) goes further than here.
+    QObject::connect(shortcut.get(), &QShortcut::activated, tabBar, [tabBar, step] {
+        try {
+            stepTab(tabBar, step);
+        } catch (...) {
+        }
+    });
+    return shortcut;
 }
 
 // The platform's bindings do not change while the application runs: asked for once.
@@ -77,15 +84,28 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == watchedWindow && event->type() == QEvent::Show) {
-            watchedWindow->removeEventFilter(this);
-            addSwitchKey(watchedWindow, switchedBar, nextKeys(), 1);
-            addSwitchKey(watchedWindow, switchedBar, previousKeys(), -1);
-        }
+        if (watched == watchedWindow && event->type() == QEvent::Show)
+            makeKeys();
         return false;
     }
 
 private:
+    // Both keys or neither: a show whose allocation fails leaves the filter in place, and the keys
+    // are made on a later show. Nothing thrown here goes on into the host's show().
+    void makeKeys()
+    {
+        try {
+            auto next = makeSwitchKey(watchedWindow, switchedBar, nextKeys(), 1);
+            auto previous = makeSwitchKey(watchedWindow, switchedBar, previousKeys(), -1);
+            // The window owns them from here; made once, or a second show would make the keys
+            // ambiguous.
+            next.release();
+            previous.release();
+            watchedWindow->removeEventFilter(this);
+        } catch (...) {
+        }
+    }
+
     QWidget* watchedWindow;
     CVelmoraTabWidget* switchedBar;
 };

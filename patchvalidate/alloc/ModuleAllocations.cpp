@@ -106,6 +106,11 @@ bool addCodeOfObjectHolding(const void* address)
     return dl_iterate_phdr(holds, &wanted) != 0;
 }
 
+void forgetCode()
+{
+    rangeCount = 0;
+}
+
 void arm(int allocation, Forms forms)
 {
     arming = Arming{true, forms, 0, allocation, false};

@@ -28,6 +28,9 @@ void addCodeOf(const dl_phdr_info& object);
 // the module for instance. Returns false when no loaded object holds it.
 bool addCodeOfObjectHolding(const void* address);
 
+// Counts no object's calls any more, until added again. Call while disarmed.
+void forgetCode();
+
 // [the thread to count] From now on the `failAt`-th counted allocation (1 is the next) of `forms`
 // fails; 0 only counts.
 void arm(int failAt, Forms forms = Forms::Both);

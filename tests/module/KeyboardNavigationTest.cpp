@@ -3,12 +3,18 @@
 // is told about the window and its tabs. Pages reached by keyboard are filled through the same
 // deferred request as a click, exactly once.
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 
 #include "hostkit/EventLoop.h"
+#include "hostkit/ReentrantHost.h"
 #include "tests/support/ModuleSession.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 
@@ -31,9 +37,28 @@ const Key ctrlShiftTabAsTab{"Ctrl+Shift+Tab as Tab", Qt::Key_Tab,
                             Qt::ControlModifier | Qt::ShiftModifier};
 const Key ctrlPageDown{"Ctrl+PgDown", Qt::Key_PageDown, Qt::ControlModifier};
 const Key ctrlPageUp{"Ctrl+PgUp", Qt::Key_PageUp, Qt::ControlModifier};
+const Key left{"Left", Qt::Key_Left, Qt::NoModifier};
 const Key right{"Right", Qt::Key_Right, Qt::NoModifier};
 const Key end{"End", Qt::Key_End, Qt::NoModifier};
 const Key home{"Home", Qt::Key_Home, Qt::NoModifier};
+
+// Records the keys pressed that reach the object it watches.
+class KeysReaching : public QObject {
+public:
+    explicit KeysReaching(QObject* watched) : QObject(watched)
+    {
+        watched->installEventFilter(this);
+    }
+    std::vector<int> keys;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            keys.push_back(static_cast<QKeyEvent*>(event)->key());
+        return false;
+    }
+};
 
 class EditorWindowByKeyboard : public ModuleSession {
 protected:
@@ -41,9 +66,7 @@ protected:
     QWidget* openActiveWindow(int kind)
     {
         QWidget* window = openSettledWindow(kind);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        showActive(window);
         tabBarOf(window)->setFocus();
         return window;
     }
@@ -218,6 +241,103 @@ TEST_F(EditorWindowByKeyboard, TabFromTheTabBarReachesTheCurrentPagesContentFirs
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(QApplication::focusWidget(), bar);
     }
+}
+
+// A host's slot on tabChanged that throws while a switch key turns the tab: the exception stays
+// in the module's key handler, the tab has changed and its page follows; the keys go on working.
+TEST_F(EditorWindowByKeyboard, AHostSlotThatThrowsOnASwitchKeyStaysInTheModule)
+{
+    QWidget* window = openActiveWindow(1);
+    CVelmoraTabWidget* bar = tabBarOf(window);
+    bool thrown = false;
+    QObject hostSlots;
+    QObject::connect(bar, &CVelmoraTabWidget::tabChanged, &hostSlots, [&] {
+        if (!std::exchange(thrown, true))
+            throw HostException();
+    });
+
+    EXPECT_NO_THROW(press(ctrlTab));
+    EXPECT_TRUE(thrown);
+    settleEvents();
+    EXPECT_EQ(bar->tabId(), 1);
+    EXPECT_NE(contentOf(window, 1), nullptr);
+
+    EXPECT_NO_THROW(press(ctrlTab));
+    settleEvents();
+    EXPECT_EQ(bar->tabId(), 2);
+    EXPECT_EQ(pageFaults(window), "");
+}
+
+// Made on the first show and only then: a window shown again has each key once, not twice
+// (which would leave every switch key ambiguous).
+TEST_F(EditorWindowByKeyboard, AWindowShownAgainStillSwitchesTabs)
+{
+    QWidget* window = openActiveWindow(1);
+    window->hide();
+    settleEvents();
+    showActive(window);
+    CVelmoraTabWidget* bar = tabBarOf(window);
+    bar->setFocus();
+
+    press(ctrlTab);
+    settleEvents();
+    EXPECT_EQ(bar->tabId(), 1);
+    press(ctrlShiftTab);
+    settleEvents();
+    EXPECT_EQ(bar->tabId(), 0);
+}
+
+// At the first and the last tab, the arrow key that leads off the bar changes nothing and is still
+// the bar's: it does not go on to the window.
+TEST_F(EditorWindowByKeyboard, AnArrowKeyAtEitherEndIsTakenByTheTabBar)
+{
+    QWidget* window = openActiveWindow(1);
+    CVelmoraTabWidget* bar = tabBarOf(window);
+    KeysReaching reachingWindow(window);
+
+    press(left);
+    EXPECT_EQ(bar->tabId(), 0);
+    bar->changeTab(editorPageCount - 1);
+    settleEvents();
+    bar->setFocus();
+    press(right);
+    EXPECT_EQ(bar->tabId(), editorPageCount - 1);
+    EXPECT_EQ(reachingWindow.keys, std::vector<int>{});
+
+    // A key the bar does not take goes on: the window would have seen the arrows.
+    QTest::keyClick(bar, Qt::Key_A);
+    EXPECT_EQ(reachingWindow.keys, std::vector<int>{Qt::Key_A});
+}
+
+// The editor window inside a host window of the host's own, beside a line edit: the switch keys
+// belong to the editor's part of the window, so Ctrl+Tab typed in the host's line edit leaves the
+// editor's tab alone, and pressed inside the editor turns it.
+TEST_F(EditorWindowByKeyboard, SwitchKeysInAHostWindowTurnTheEditorOnlyFromInsideIt)
+{
+    QWidget hostWindow;
+    auto* hostLayout = new QHBoxLayout(&hostWindow);
+    auto* lineEdit = new QLineEdit(&hostWindow);
+    hostLayout->addWidget(lineEdit);
+    QWidget* editor = openSettledWindow(1);
+    hostLayout->addWidget(editor);
+    ASSERT_EQ(editor->window(), &hostWindow);
+    showActive(&hostWindow);
+    CVelmoraTabWidget* bar = tabBarOf(editor);
+
+    for (const Key& key : {ctrlTab, ctrlShiftTab, ctrlPageDown, ctrlPageUp}) {
+        SCOPED_TRACE(key.name);
+        lineEdit->setFocus();
+        press(key);
+        settleEvents();
+        EXPECT_EQ(bar->tabId(), 0);
+    }
+
+    bar->setFocus();
+    press(ctrlTab);
+    settleEvents();
+    EXPECT_EQ(bar->tabId(), 1);
+    // Gone before the host window, as a host that closes its editor first has it.
+    delete editor;
 }
 
 } // namespace

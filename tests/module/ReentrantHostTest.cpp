@@ -21,6 +21,7 @@
 namespace {
 
 using Mode = ContentBehaviour;
+using Placement = RecordingComponentHost::Placement;
 
 int embedCount(const RecordingComponentHost& host)
 {
@@ -48,6 +49,7 @@ struct CloseRow {
     bool duringEmbed; // otherwise during CreateComponent
     bool immediate;   // the visit comes from ShowEditorPage(-3), otherwise from a delivered request
     Mode mode;
+    Placement placement = Placement::IntoPage;
 };
 
 void PrintTo(const CloseRow& row, std::ostream* os)
@@ -64,6 +66,7 @@ TEST_P(WindowClosedInsideAHostCall, NothingOfTheWindowIsTouchedAndItsContentGoes
     QPointer<QWidget> window = openSettledWindow(1);
     ASSERT_NE(window, nullptr);
     host.behaviour = row.mode;
+    host.placement = row.placement;
     std::function<void()>& hook = row.duringEmbed ? host.duringEmbed : host.duringCreate;
     hook = [&] { closeWhileWaiting(window); };
 
@@ -83,12 +86,17 @@ TEST_P(WindowClosedInsideAHostCall, NothingOfTheWindowIsTouchedAndItsContentGoes
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, WindowClosedInsideAHostCall,
-    ::testing::Values(CloseRow{"CreateDelivered", false, false, Mode::Create},
-                      CloseRow{"CreateImmediate", false, true, Mode::Create},
-                      CloseRow{"CreateWithoutWidget", false, false, Mode::NoWidget},
-                      CloseRow{"CreateFailing", false, true, Mode::Refuse},
-                      CloseRow{"EmbedDelivered", true, false, Mode::Create},
-                      CloseRow{"EmbedImmediate", true, true, Mode::Create}),
+    ::testing::Values(
+        CloseRow{"CreateDelivered", false, false, Mode::Create},
+        CloseRow{"CreateImmediate", false, true, Mode::Create},
+        CloseRow{"CreateWithoutWidget", false, false, Mode::NoWidget},
+        CloseRow{"CreateFailing", false, true, Mode::Refuse},
+        CloseRow{"EmbedDelivered", true, false, Mode::Create},
+        CloseRow{"EmbedImmediate", true, true, Mode::Create},
+        // The content does not go with the window: what the module does after
+        // the call must see that the window went all the same.
+        CloseRow{"EmbedElsewhereDelivered", true, false, Mode::Create, Placement::Elsewhere},
+        CloseRow{"EmbedElsewhereImmediate", true, true, Mode::Create, Placement::Elsewhere}),
     [](const ::testing::TestParamInfo<CloseRow>& info) { return std::string(info.param.name); });
 
 // Requests made from inside CreateComponent, for the page being made or another, shown now or

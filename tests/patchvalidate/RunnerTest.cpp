@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <map>
 
 #include "PatchValidateProcess.h"
 
@@ -82,14 +83,31 @@ TEST(PatchValidateRunner, JUnitReportListsEveryTestAndTheFailures)
         << xml.toStdString();
 }
 
+// In-process, the same tests run, in the same order, and none fails (those that measure the heap
+// are skipped there); and they do run in the validator's own process, where a module that crashes
+// takes the run with it instead of being one test's result.
 TEST(PatchValidateRunner, InProcessRunsTheSameTests)
 {
-    const ValidatorRun run =
-        runValidator({QStringLiteral("--in-process"), QStringLiteral("--test-filter"),
-                      QStringLiteral("^(catalogue|requests)\\."), ourModule},
-                     true);
-    EXPECT_EQ(run.status, 0) << run.out.toStdString();
-    EXPECT_EQ(run.results.size(), 10u);
+    const QStringList selected{QStringLiteral("--test-filter"),
+                               QStringLiteral("^(catalogue|requests)\\."), ourModule};
+    const ValidatorRun here =
+        runValidator(QStringList{QStringLiteral("--in-process")} + selected, true);
+    EXPECT_EQ(here.status, 0) << here.out.toStdString();
+    EXPECT_EQ(here.results.size(), 10u);
+    const ValidatorRun isolated = runValidator(selected, true);
+    EXPECT_EQ(isolated.status, 0) << isolated.out.toStdString();
+    EXPECT_EQ(here.order, isolated.order);
+
+    const QStringList crashing{QStringLiteral("--test-filter"),
+                               QStringLiteral("^catalogue\\.null_out_pointers$"),
+                               libraryPath("broken_NullOutCrash")};
+    const ValidatorRun crashedHere =
+        runValidator(QStringList{QStringLiteral("--in-process")} + crashing, true);
+    EXPECT_NE(crashedHere.status, 0);
+    EXPECT_EQ(crashedHere.results.count(QStringLiteral("catalogue.null_out_pointers")), 0u)
+        << "the run outlived the crash, so the test did not run in its process";
+    EXPECT_EQ(runValidator(crashing, true).results.at("catalogue.null_out_pointers").toStdString(),
+              "crashed");
 }
 
 TEST(PatchValidateRunner, BadCommandLinesAreRefusedInOneLine)
@@ -116,14 +134,32 @@ TEST(PatchValidateRunner, VersionIsThePackagesVersion)
     EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
 }
 
+// Each line between the heading and the closing note names a test, its group and its level (1 to
+// 10, what --strictness takes); the replay, which runs only when asked for, is not listed.
 TEST(PatchValidateRunner, ListTestsGivesEveryTestItsLevel)
 {
     const ValidatorRun run = runValidator({QStringLiteral("--list-tests")});
     EXPECT_EQ(run.status, 0);
-    for (const char* test : {"loading.exports", "identity.freed_at_zero", "allocation.request",
-                             "sessions.fuzzed_hostile", "figures.windows"})
-        EXPECT_TRUE(run.out.contains(QLatin1String(test))) << test;
-    EXPECT_FALSE(run.out.contains(QStringLiteral("sessions.replay")));
+    std::map<QString, int> levels;
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 2);
+    for (const QString& line : lines.mid(1, lines.size() - 2)) {
+        const QStringList fields = line.simplified().split(QLatin1Char(' '));
+        ASSERT_GE(fields.size(), 3) << line.toStdString();
+        bool number = false;
+        const int level = fields.at(2).toInt(&number);
+        EXPECT_TRUE(number && level >= 1 && level <= 10) << line.toStdString();
+        EXPECT_TRUE(fields.at(0).startsWith(fields.at(1) + QLatin1Char('.'))) << line.toStdString();
+        levels[fields.at(0)] = level;
+    }
+    const std::map<QString, int> known = {{"loading.factory", 1},         {"loading.exports", 7},
+                                          {"identity.freed_at_zero", 3},  {"allocation.request", 5},
+                                          {"sessions.fuzzed_hostile", 4}, {"figures.windows", 6}};
+    for (const auto& [test, level] : known) {
+        ASSERT_EQ(levels.count(test), 1u) << test.toStdString();
+        EXPECT_EQ(levels.at(test), level) << test.toStdString();
+    }
+    EXPECT_EQ(levels.count(QStringLiteral("sessions.replay")), 0u);
 }
 
 } // namespace

@@ -28,20 +28,57 @@ inline void expectNothingLeaked()
 #endif
 }
 
-// Runs `operation` on what `prepare` made, with its 1st, 2nd, 3rd ... counted allocation of `forms`
-// failing, one per run (`prepare` runs first, without failures), and hands each result to `check`
-// with the number of the allocation that failed (0 when none did). Stops after the first run in
-// which no failure was left to inject; returns how many were injected.
+// Where in one run the counted allocations may fail: from open() to close(), which the operation
+// (or host code it runs, a hook for instance) calls itself. Closed at the latest when it goes.
+class AllocationWindow {
+public:
+    AllocationWindow(int failAt, ModuleAllocations::Forms forms) : failAt(failAt), forms(forms) {}
+    ~AllocationWindow() { close(); }
+    AllocationWindow(const AllocationWindow&) = delete;
+    AllocationWindow& operator=(const AllocationWindow&) = delete;
+
+    // Once per run: the counting starts here.
+    void open()
+    {
+        if (state != State::Unopened)
+            return;
+        state = State::Open;
+        ModuleAllocations::arm(failAt, forms);
+    }
+    void close()
+    {
+        if (state != State::Open)
+            return;
+        state = State::Closed;
+        counted = ModuleAllocations::disarm();
+    }
+    // What the window counted; nothing when it was never opened.
+    ModuleAllocations::Run run() const { return counted; }
+
+private:
+    enum class State { Unopened, Open, Closed };
+    const int failAt;
+    const ModuleAllocations::Forms forms;
+    State state = State::Unopened;
+    ModuleAllocations::Run counted;
+};
+
+// Runs `operation(subject, window)` on what `prepare` made, with the 1st, 2nd, 3rd ... allocation
+// of `forms` counted inside the window it opens failing, one per run (`prepare` runs first, without
+// failures), and hands each result to `check` with the number of the allocation that failed (0 when
+// none did). Stops after the first run in which no failure was left to inject; returns how many
+// were injected.
 template <typename Prepare, typename Operation, typename Check>
-int failEachAllocationInTurn(const char* what, Prepare prepare, Operation operation, Check check,
-                             ModuleAllocations::Forms forms)
+int failEachAllocationInWindow(const char* what, Prepare prepare, Operation operation, Check check,
+                               ModuleAllocations::Forms forms)
 {
     for (int n = 1;; ++n) {
         SCOPED_TRACE(testing::Message() << what << ", allocation " << n << " failing");
         auto subject = prepare();
-        ModuleAllocations::arm(n, forms);
-        auto result = operation(subject);
-        const ModuleAllocations::Run run = ModuleAllocations::disarm();
+        AllocationWindow window(n, forms);
+        auto result = operation(subject, window);
+        window.close();
+        const ModuleAllocations::Run run = window.run();
         check(result, run.injected ? n : 0);
         expectNothingLeaked();
         if (!run.injected) {
@@ -49,6 +86,20 @@ int failEachAllocationInTurn(const char* what, Prepare prepare, Operation operat
             return n - 1;
         }
     }
+}
+
+// The same with the window over the whole of `operation(subject)`.
+template <typename Prepare, typename Operation, typename Check>
+int failEachAllocationInTurn(const char* what, Prepare prepare, Operation operation, Check check,
+                             ModuleAllocations::Forms forms)
+{
+    return failEachAllocationInWindow(
+        what, prepare,
+        [&](auto& subject, AllocationWindow& window) {
+            window.open();
+            return operation(subject);
+        },
+        check, forms);
 }
 
 // The same for an operation that needs nothing prepared.

@@ -101,10 +101,20 @@ TEST(PatchValidateFiles, EveryCorpusInputPrintsAsASessionThatParses)
     const QStringList inputs = corpus.entryList(QDir::Files);
     ASSERT_FALSE(inputs.isEmpty());
     for (const QString& input : inputs) {
+        SCOPED_TRACE(input.toStdString());
+        QFile file(corpus.filePath(input));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const Session held = decodeFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                             std::size_t(bytes.size()), std::size_t(bytes.size()));
+        ASSERT_FALSE(held.empty());
+
         const ValidatorRun printed =
             runValidator({QStringLiteral("--print-fuzz-input"), corpus.filePath(input)});
-        EXPECT_EQ(printed.status, 0) << input.toStdString();
-        EXPECT_EQ(parseSessionText(printed.out.toStdString()).error, "") << input.toStdString();
+        EXPECT_EQ(printed.status, 0);
+        const ParsedSession parsed = parseSessionText(printed.out.toStdString());
+        EXPECT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.steps, held) << "printed:\n" << printed.out.toStdString();
     }
 }
 

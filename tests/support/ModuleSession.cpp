@@ -1,5 +1,9 @@
 #include "tests/support/ModuleSession.h"
 
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+
 #include "hostkit/EventLoop.h"
 
 void ModuleSession::SetUp()
@@ -63,4 +67,21 @@ int ModuleSession::requestsAfterSettling(int rounds)
     const int delivered = dispatcher.delivered();
     settleEvents(rounds);
     return dispatcher.delivered() - delivered;
+}
+
+void ModuleSession::showActive(QWidget* window)
+{
+    // Hidden, a window stays the offscreen platform's focus window, which then announces no
+    // activation when it is shown again: another window takes the focus first, as when the user
+    // goes elsewhere meanwhile.
+    if (window->windowHandle() && window->windowHandle() == QGuiApplication::focusWindow()) {
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    }
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(QApplication::activeWindow(), window);
 }

@@ -35,6 +35,9 @@ protected:
     // The same, with its opening request delivered: page kind - 1 shown and filled.
     QWidget* openSettledWindow(int kind);
     IEditorExtensions* extensionsOf(QWidget* window);
+    // Shows `window` and waits until it is the active window, as a user's click on it makes it;
+    // a window shown again after hide() included.
+    static void showActive(QWidget* window);
 
     // Lets the loop settle, then turns it `rounds` more times: the requests delivered in those
     // turns, 0 once no request keeps making new ones.

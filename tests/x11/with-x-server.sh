@@ -40,10 +40,12 @@ trap cleanup EXIT
 
 # Xvfb on a display picked at random from a wide range, so that servers started at the same
 # time (parallel tests, other build trees) seldom meet; one that does not answer a client, or
-# whose display was taken, is replaced by one on another display.
+# whose display was taken, is replaced by one on another display. Without -noreset the server
+# resets whenever its last client leaves (the probe below, then each program of the test in turn),
+# and a client that connects during the reset is refused.
 start_server() {
   local display=$((100 + RANDOM % 800))
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log" &
+  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset 2>"$work/xvfb.log" &
   server=$!
   for _ in $(seq 50); do
     kill -0 "$server" 2>/dev/null || return 1
