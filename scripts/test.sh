@@ -29,7 +29,7 @@ scripts/sdk-check.sh build/default
 echo "=== tsan: configure and build the threaded tests"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target tabcommon_thread_tests reliability_threads \
-  module_exit_tests
+  module_exit_tests sdk_tests
 
 echo "=== default: tests"
 ctest --preset default -j "$jobs"

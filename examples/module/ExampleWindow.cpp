@@ -1,16 +1,12 @@
 #include "ExampleWindow.h"
 
-#include <memory>
-
-#include <QCoreApplication>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QVariant>
 
-#include <patcheditor/CAppServer.h>
 #include <patcheditor/IComponentHost.h>
 #include <patcheditor/IHostFrame.h>
-#include <patcheditor/TMarshallEvent.h>
+#include <patcheditor/PageRequest.h>
 
 #include "ExampleIds.h"
 
@@ -18,25 +14,13 @@ namespace {
 
 constexpr int onlyPage = 0;
 
-// What a posted request carries to the dispatcher: the window, through a guarded pointer, so a
-// request that arrives after the window was closed finds null and is dropped.
-class PageRequest : public QObject {
-public:
-    explicit PageRequest(ExampleWindow* target) : window(target) {}
-
-    QPointer<ExampleWindow> window;
-};
-
-// Called by the host's dispatcher, on the GUI thread, with what the TMarshallEvent carried. The
-// dispatcher leaves the request object to us; showPageNow lets nothing escape into the host.
-void deliverPageRequest(QObject* target, int page)
+// Called by the host's dispatcher, on the GUI thread, for a request that requestPage posted: the
+// window is null once it has been closed. The request's carrier goes with its event; showPageNow
+// lets nothing escape into the host.
+void deliverPageRequest(QObject* carrier, int page)
 {
-    auto* request = dynamic_cast<PageRequest*>(target);
-    if (!request)
-        return;
-    if (ExampleWindow* window = request->window)
+    if (ExampleWindow* window = page_request::windowOf<ExampleWindow>(carrier))
         window->showPageNow(page);
-    delete request;
 }
 
 } // namespace
@@ -58,28 +42,15 @@ ExampleWindow::ExampleWindow(IGenericEditorPluginInterface* owner, IComponentHos
 
 ExampleWindow::~ExampleWindow() = default;
 
-// Both ways in are called by the host or its dispatcher: nothing may escape into either, so an
-// allocation that throws just drops the request.
+// Posts to the dispatcher read at this call (the host sets it before any window exists); without
+// one, or when memory runs out, the request is dropped.
 void ExampleWindow::requestPage(int pageNumber)
 {
-    // Read anew at every request: the host sets it before any window exists.
-    QObject* dispatcher = CAppServer::s_marshallDispatcher;
-    if (!dispatcher)
-        return;
-    try {
-        std::unique_ptr<PageRequest> request(new PageRequest(this));
-        // The request is deleted on the GUI thread, so it belongs there from the start.
-        request->moveToThread(thread());
-        auto event =
-            std::make_unique<TMarshallEvent>(request.get(), deliverPageRequest, pageNumber);
-        // The event queue owns the event from here on; the request comes back in
-        // deliverPageRequest.
-        QCoreApplication::postEvent(dispatcher, event.release());
-        request.release();
-    } catch (...) {
-    }
+    page_request::post(this, deliverPageRequest, pageNumber);
 }
 
+// Called by the host or its dispatcher: nothing may escape into either, so an allocation that
+// throws just drops the request.
 void ExampleWindow::showPageNow(int pageNumber)
 {
     if (pageNumber != onlyPage || contentAsked)

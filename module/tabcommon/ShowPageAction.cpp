@@ -1,39 +1,15 @@
 #include "tabcommon/ShowPageAction.h"
 
 #include <atomic>
-#include <memory>
-#include <new>
 #include <thread>
 
 #include <QCoreApplication>
 
 #include "tabcommon/CTabDialog.h"
-#include <patcheditor/CAppServer.h>
-#include <patcheditor/TMarshallEvent.h>
 
 namespace NSTabCommon {
 
 namespace {
-
-// A posted request that owns its carrier. The toolkit deletes every posted event exactly once,
-// after delivery or when it discards it, so the carrier can be reached as long as its event can
-// and not a moment longer, whatever thread made it and whichever post-routines run first. The
-// host's dispatcher sees a TMarshallEvent and nothing else.
-class ShowPageEvent final : public TMarshallEvent {
-public:
-    // The base keeps only the carrier's address, made before the carrier itself.
-    ShowPageEvent(CTabDialog* dialog, int page)
-        : TMarshallEvent(&action, showPageCallback, page), action(dialog)
-    {
-        // Deleted on the dialog's thread with its event, the carrier belongs there; it then
-        // keeps nothing of a calling thread that may end before it.
-        if (action.thread() != dialog->thread())
-            action.moveToThread(dialog->thread());
-    }
-
-private:
-    ShowPageAction action;
-};
 
 // Whether requests are taken. Dialogs open the gate as they are made, on the GUI thread and under
 // an application object; the application's destructor closes it (a post-routine) before it
@@ -63,15 +39,6 @@ public:
 
 } // namespace
 
-ShowPageAction::ShowPageAction(CTabDialog* target)
-{
-    try {
-        dialog = target;
-    } catch (...) {
-        dialog.clear();
-    }
-}
-
 void acceptShowPageRequests()
 {
     if (accepting.load() || !QCoreApplication::instance())
@@ -91,23 +58,14 @@ void postShowPageRequest(CTabDialog* dialog, int page)
     const PostUnderWay underWay;
     if (!accepting.load())
         return;
-    QObject* dispatcher = CAppServer::s_marshallDispatcher;
-    if (!dispatcher)
-        return;
-    std::unique_ptr<ShowPageEvent> event(new (std::nothrow) ShowPageEvent(dialog, page));
-    if (!event)
-        return;
-    QCoreApplication::postEvent(dispatcher, event.release());
+    page_request::post(dialog, showPageCallback, page);
 }
 
 void showPageCallback(QObject* object, int number)
 {
     if (number < 0)
         return;
-    auto* action = dynamic_cast<ShowPageAction*>(object);
-    if (!action)
-        return;
-    if (CTabDialog* dialog = action->dialog)
+    if (CTabDialog* dialog = page_request::windowOf<CTabDialog>(object))
         dialog->showPageNow(number);
 }
 

@@ -1,24 +1,15 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
+#include <patcheditor/PageRequest.h>
 
 namespace NSTabCommon {
 
 class CTabDialog;
 
-// Carries one deferred page request to the GUI thread. It has no parent and reaches its dialog
-// only through a guarded pointer, so a request that outlives its dialog finds null and is dropped.
-// It is recognised by its C++ type; it registers no class name of its own. A posted one lives
-// inside the event that carries it and goes with that event: once the dispatcher has handled it,
-// or when the toolkit discards it undelivered (its receiver destroyed, the application gone).
-class ShowPageAction : public QObject {
-public:
-    explicit ShowPageAction(CTabDialog* dialog);
-
-    // Null when the dialog has gone, or when the guard could not be made.
-    QPointer<CTabDialog> dialog;
-};
+// Carries one deferred page request to the GUI thread: a parentless object that reaches its
+// dialog only through a guarded pointer (`window`), so a request that outlives its dialog finds
+// null and is dropped. A posted one lives inside the event that carries it (PageRequest.h).
+using ShowPageAction = page_request::Carrier<CTabDialog>;
 
 // [GUI thread, with an application object] Lets page requests through until the application
 // object starts to go. Each dialog calls it as it is made.

@@ -138,9 +138,9 @@ TEST_F(TabDialogTest, ActionIsParentlessAndGuardsItsDialog)
     EXPECT_TRUE(action.objectName().isEmpty());
     EXPECT_EQ(action.metaObject(), &QObject::staticMetaObject);
     EXPECT_EQ(action.thread(), dialog->thread());
-    EXPECT_EQ(action.dialog, dialog.get());
+    EXPECT_EQ(action.window, dialog.get());
     dialog.reset();
-    EXPECT_TRUE(action.dialog.isNull());
+    EXPECT_TRUE(action.window.isNull());
 }
 
 // The event that carries an action frees it; the callback only shows the page.

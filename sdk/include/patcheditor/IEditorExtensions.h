@@ -8,7 +8,14 @@ class IHostFrame;
 class QVariant;
 
 // The window's private data: what the host saves and later hands back to restore the window. For
-// the patch editor it is the current tab's number as an integer variant.
+// the patch editor it is the current tab's number as an integer variant; a module of another kind
+// puts in it what it needs, as any QVariant. The host keeps it opaquely: it hands back to a window
+// of the same kind, from the same module, what GetPrivateData gave, without reading or changing
+// it, or after a restart what its store gave back for it. A store that writes text (QSettings'
+// INI format) gives numbers and booleans back as text: the int 2 returns as the string "2". What
+// a module may rely on being kept between runs is an integer or a string, taken back in either
+// form (the patch editor's SetPrivateData takes 2 and "2" alike); other types (lists, byte
+// arrays, a module's own) depend on the host's store.
 class IPersistPrivateData {
 public:
     // [GUI thread] `*out` receives the window's private data. Returns S_OK, or E_FAIL for null.
@@ -16,8 +23,9 @@ public:
     // [GUI thread] Restores private data taken with GetPrivateData, here or from an earlier window
     // of the same kind: the tab it names becomes current during the call (GetPrivateData reads it
     // back at once), and its page, while it has no content, is made once the event loop runs.
-    // This is the host's choice, made before the loop turns or after: it wins over the page the
-    // window opened at. The data names tab n when it is the whole number n, held as an integer,
+    // Made before the loop turns or after, it wins over the page the window opened at (the
+    // add-on header's "a window's current tab and its page" says when each choice takes
+    // effect). The data names tab n when it is the whole number n, held as an integer,
     // a floating-point value or text (2, 2.0, "2" and "2.0" name tab 2). A variant that is not a
     // number counts as 0. A number that names no tab changes nothing: a negative one, one beyond
     // the last tab, a fraction (2.5) and one that does not fit an int (qlonglong(1) << 32 | 2,

@@ -39,6 +39,24 @@ struct EditorDescriptor;
 //
 // No operation throws: every failure is a result code, and a host's exception from its own
 // objects is contained inside the module.
+//
+// A window's current tab and its page: the current tab is the one the tab bar marks and
+// IEditorExtensions::GetPrivateData reports; its page's content is made by the component host on
+// the page's first visit, on the GUI thread. When each choice of a page takes effect:
+// - CreateEditorWindow: the tab of `kind` is current when the call returns; its content is made
+//   once the event loop runs.
+// - IEditorExtensions::SetPrivateData, and a click on a tab: the tab is current during the call
+//   (GetPrivateData reads it back at once); its content, while it has none, is made once the
+//   event loop runs.
+// - ShowEditorPage with a kind of 1 or more: nothing changes during the call; the tab becomes
+//   current, and its content is made, when the request arrives on the GUI thread once the event
+//   loop runs. Until then GetPrivateData reports the tab current before.
+// - ShowEditorPage with a kind of 0 or less: the content, while the page has none, is made and the
+//   tab is current during the call.
+// The choice that takes effect last stands; a page whose content has been made is not made again,
+// however often it is chosen. The page the window opened at gives way to any choice made before
+// the loop turns: its content is then made only if that page is chosen again, not on account of
+// the opening.
 
 // {6E5CB24E-A0BB-400D-9B75-042334A0C76A}
 constexpr Guid IID_IGenericEditorPluginInterface(0x6E5CB24E, 0xA0BB, 0x400D, 0x9B, 0x75, 0x04, 0x23,
@@ -88,8 +106,7 @@ public:
     // Initialize. The window opens at the page of `kind`: that tab is current from the call on
     // (GetPrivateData reports it), and its content is made once the event loop runs, not during
     // the call. A page the host chooses before then (SetPrivateData, ShowEditorPage of either
-    // sign, a click on a tab) wins: once the loop has turned, the page chosen last is current and
-    // its content made, once, and the page the window opened at is not made on that account.
+    // sign, a click on a tab) wins, as "a window's current tab and its page" above has it.
     // The add-on keeps no pointer to the window and counts no reference for it; the window keeps
     // a plain pointer to the add-on, which must outlive it. Stores S_OK. Returns null and stores
     // E_FAIL for any other kind, when memory runs out, and when the process has no QApplication
@@ -105,9 +122,10 @@ public:
     // `window` is null or not a window that this add-on object made. A page that has no content
     // (never made, or refused by the component host) is asked for whenever it is chosen: by this
     // call, by SetPrivateData or by a click on its tab, the current one included.
-    // [any thread, while the window lives] kind >= 1: returns at once; the page is shown, and its
-    //   content made on its first visit, on the GUI thread after the call. A kind with no page is
-    //   dropped when the request arrives. A request for a window closed meanwhile is dropped.
+    // [any thread, while the window lives] kind >= 1: returns at once; the page is shown, its tab
+    //   made current and its content made on its first visit, on the GUI thread after the call
+    //   (see "a window's current tab and its page" above). A kind with no page is dropped when
+    //   the request arrives. A request for a window closed meanwhile is dropped.
     //   While the application object goes (from the module's post-routine on, whatever the order
     //   of the others) and once it is gone, the request is dropped during the call and S_OK
     //   returned: nothing is queued then. A request queued before is carried out if the host

@@ -8,8 +8,11 @@ class QObject;
 
 // A request to run `fn(target, n)` on the GUI thread. Post it to CAppServer::s_marshallDispatcher
 // with QCoreApplication::postEvent (from any thread), which owns the event from then on; the
-// dispatcher calls the function once when it handles the event and leaves `target` alone: `fn`
-// disposes of it.
+// dispatcher calls the function once when it handles the event, and neither it nor this class
+// frees `target`. An event that is never delivered is deleted without a call: one still queued when
+// the dispatcher is destroyed or when the application object goes (the toolkit discards its
+// queue). So a target that only `fn` frees leaks then; own it otherwise, as PageRequest.h does by
+// keeping the target inside an event class derived from this one.
 class HOST_EXPORT TMarshallEvent : public QEvent {
 public:
     using Function = void (*)(QObject*, int);

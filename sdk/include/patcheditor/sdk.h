@@ -10,6 +10,7 @@
 //   EditorKinds.h                    the patch editor's six kinds and their page class identifiers
 //   ObjectNames.h                    object names inside a patch editor window
 //   ModuleExport.h                   the export marker of the module's factory
+//   PageRequest.h                    posts a page request to a window from any thread
 // What the host offers the module:
 //   IComponentHost.h                 makes the widgets that fill editor pages
 //   IHostFrame.h                     the host's frame object attached to a window
@@ -34,5 +35,6 @@
 #include <patcheditor/IHostFrame.h>
 #include <patcheditor/ModuleExport.h>
 #include <patcheditor/ObjectNames.h>
+#include <patcheditor/PageRequest.h>
 #include <patcheditor/TMarshallEvent.h>
 #include <patcheditor/Version.h>

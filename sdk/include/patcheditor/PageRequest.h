@@ -1,0 +1,110 @@
+#pragma once
+
+#include <new>
+#include <type_traits>
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
+
+#include <patcheditor/CAppServer.h>
+#include <patcheditor/TMarshallEvent.h>
+
+// Posting a page request to one of the module's windows, from any thread, for modules. The module
+// writes the function that shows the page (a TMarshallEvent::Function) and posts with
+// page_request::post; the helper makes the carrier, ties it to its event and drops what nothing
+// could deliver. Header-only: it builds into the module and links nothing of its own.
+//
+// The function the module gives runs on the GUI thread when the host's dispatcher handles the
+// event. It reads the window back with page_request::windowOf, which is null once the window has
+// gone, and must let nothing escape into the host. It frees nothing: the carrier goes with its
+// event, after delivery or when the event is discarded undelivered (at the application's exit, or
+// with the dispatcher), and no function runs then.
+//
+// A module whose windows may be asked for pages while the application object goes, or after it,
+// keeps a gate of its own in front of page_request::post: a flag that a post-routine
+// (qAddPostRoutine) closes before the application discards its queue. A request posted later
+// would wait, undelivered, for as long as its dispatcher lives.
+
+namespace page_request {
+
+// What a posted request carries to the dispatcher: a guarded pointer to the window, taken while the
+// window lives. The carrier has no parent and no class name of its own (it is recognised by its
+// C++ type), and lives on the window's thread.
+template <class Window> class Carrier final : public QObject {
+    static_assert(std::is_base_of_v<QObject, Window>, "a page request goes to a QObject");
+
+public:
+    // [any thread, while `target` lives] A guard that could not be made leaves `window` null.
+    explicit Carrier(Window* target) noexcept
+    {
+        try {
+            window = target;
+        } catch (...) {
+            window.clear();
+        }
+    }
+
+    // Null once the window has gone.
+    QPointer<Window> window;
+};
+
+namespace detail {
+// Made before the TMarshallEvent base, so the base is given the address of a carrier that exists.
+template <class Window> struct CarrierMember {
+    explicit CarrierMember(Window* window) noexcept : carrier(window) {}
+    Carrier<Window> carrier;
+};
+} // namespace detail
+
+// A page request that owns its carrier: the toolkit deletes a posted event once, after delivery
+// or when it discards the event, so the carrier can be reached exactly as long as its event can.
+// The dispatcher sees a TMarshallEvent whose target is the carrier and whose number is the page.
+template <class Window>
+class Event final : private detail::CarrierMember<Window>, public TMarshallEvent {
+public:
+    // [any thread, while `window` lives] Moves the carrier to the window's thread, where the
+    // event is deleted: it keeps nothing of a calling thread that may end first. Throws only
+    // what the toolkit's moveToThread throws.
+    Event(Window* window, TMarshallEvent::Function deliver, int page)
+        : detail::CarrierMember<Window>(window), TMarshallEvent(&this->carrier, deliver, page)
+    {
+        if (this->carrier.thread() != window->thread())
+            this->carrier.moveToThread(window->thread());
+    }
+};
+
+// [any thread, while `window` lives] Posts a request for `page` of `window` to the host's
+// dispatcher, CAppServer::s_marshallDispatcher (read at each call), and returns at once: the
+// dispatcher calls `deliver(carrier, page)` on the GUI thread once the event loop runs. Touches
+// none of the window's widgets. Returns true when the request was queued; false, with nothing
+// made, for a null window or when there is no dispatcher; false, with what was made freed, when
+// memory runs out or the toolkit throws. Throws nothing.
+template <class Window>
+bool post(Window* window, TMarshallEvent::Function deliver, int page) noexcept
+{
+    try {
+        QObject* dispatcher = CAppServer::s_marshallDispatcher;
+        if (!window || !dispatcher)
+            return false;
+        auto* event = new (std::nothrow) Event<Window>(window, deliver, page);
+        if (!event)
+            return false;
+        // The toolkit owns the event from here on, and deletes it if it cannot queue it.
+        QCoreApplication::postEvent(dispatcher, event);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// [GUI thread, inside the function given to post] The window a request was posted for; null
+// when it has gone, when the guard could not be made, and for a null target or any object that
+// is not a carrier of a request for a `Window`.
+template <class Window> Window* windowOf(QObject* target) noexcept
+{
+    auto* carrier = dynamic_cast<Carrier<Window>*>(target);
+    return carrier ? carrier->window.data() : nullptr;
+}
+
+} // namespace page_request

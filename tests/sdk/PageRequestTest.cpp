@@ -1,0 +1,171 @@
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
+#include <QWidget>
+
+#include "hostkit/DispatcherProbe.h"
+#include "hostkit/EventLoop.h"
+#include "tests/support/PostedEventOrdering.h"
+#include <patcheditor/PageRequest.h>
+
+namespace {
+
+// A module's window as the helper sees it: the pages it was asked to show, in order.
+class PageWindow : public QWidget {
+public:
+    std::vector<int> shown;
+};
+
+class OtherWindow : public QWidget {};
+
+// What the dispatcher called, counted on the GUI thread.
+struct Deliveries {
+    int calls = 0;
+    int toGoneWindows = 0;
+    // Calls off the GUI thread, or with a carrier that does not live on it.
+    int offThread = 0;
+};
+Deliveries deliveries;
+
+// The module's function, as a module writes it.
+void showRequestedPage(QObject* carrier, int page)
+{
+    ++deliveries.calls;
+    QThread* gui = QCoreApplication::instance()->thread();
+    if (QThread::currentThread() != gui || !carrier || carrier->thread() != gui)
+        ++deliveries.offThread;
+    if (PageWindow* window = page_request::windowOf<PageWindow>(carrier))
+        window->shown.push_back(page);
+    else
+        ++deliveries.toGoneWindows;
+}
+
+void neverCalled(QObject*, int)
+{
+    ADD_FAILURE() << "a discarded request was delivered";
+}
+
+class PageRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(CAppServer::s_marshallDispatcher, nullptr);
+        deliveries = {};
+        dispatcher = std::make_unique<DispatcherProbe>();
+    }
+
+    // Every carrier delivered is freed by then, and nothing ran off the GUI thread.
+    void TearDown() override
+    {
+        settleEvents();
+        EXPECT_EQ(dispatcher->liveTargets(), 0) << "a delivered request's carrier was not freed";
+        EXPECT_EQ(deliveries.offThread, 0);
+        dispatcher.reset();
+    }
+
+    std::unique_ptr<DispatcherProbe> dispatcher;
+    std::unique_ptr<PageWindow> window = std::make_unique<PageWindow>();
+};
+
+TEST_F(PageRequestTest, RequestIsCarriedOutOnceTheLoopRunsNotDuringTheCall)
+{
+    EXPECT_TRUE(page_request::post(window.get(), showRequestedPage, 4));
+    EXPECT_TRUE(page_request::post(window.get(), showRequestedPage, 0));
+    EXPECT_TRUE(window->shown.empty());
+    EXPECT_EQ(dispatcher->delivered(), 0);
+
+    settleEvents();
+    EXPECT_EQ(window->shown, (std::vector<int>{4, 0}));
+    EXPECT_EQ(dispatcher->delivered(), 2);
+}
+
+TEST_F(PageRequestTest, RequestForAWindowClosedBeforeDeliveryFindsItGoneAndIsFreed)
+{
+    EXPECT_TRUE(page_request::post(window.get(), showRequestedPage, 2));
+    window.reset();
+    settleEvents();
+    EXPECT_EQ(dispatcher->delivered(), 1);
+    EXPECT_EQ(deliveries.calls, 1);
+    EXPECT_EQ(deliveries.toGoneWindows, 1);
+}
+
+// Each post reads the dispatcher anew: without one nothing is made or queued.
+TEST_F(PageRequestTest, WithoutADispatcherOrAWindowNothingIsPosted)
+{
+    dispatcher.reset();
+    EXPECT_FALSE(page_request::post(window.get(), showRequestedPage, 1));
+    dispatcher = std::make_unique<DispatcherProbe>();
+    EXPECT_FALSE(page_request::post(static_cast<PageWindow*>(nullptr), showRequestedPage, 1));
+    settleEvents();
+    EXPECT_EQ(dispatcher->delivered(), 0);
+    EXPECT_EQ(deliveries.calls, 0);
+    EXPECT_TRUE(window->shown.empty());
+}
+
+// The case that a carrier freed by the module's function would leak: the toolkit deletes the event
+// without delivering it when its dispatcher goes, and the carrier goes with it.
+TEST_F(PageRequestTest, RequestDiscardedUndeliveredFreesItsCarrierWithoutACall)
+{
+    auto* event = new page_request::Event<PageWindow>(window.get(), neverCalled, 3);
+    const QPointer<QObject> carrier = event->target();
+    ASSERT_FALSE(carrier.isNull());
+    QCoreApplication::postEvent(dispatcher.get(), event);
+    dispatcher.reset();
+    EXPECT_TRUE(carrier.isNull()) << "the discarded request's carrier outlived it";
+    dispatcher = std::make_unique<DispatcherProbe>();
+    settleEvents();
+    EXPECT_TRUE(window->shown.empty());
+}
+
+TEST_F(PageRequestTest, OnlyACarrierOfThatWindowTypeGivesAWindowBack)
+{
+    page_request::Carrier<PageWindow> carrier(window.get());
+    EXPECT_EQ(carrier.parent(), nullptr);
+    EXPECT_EQ(carrier.metaObject(), &QObject::staticMetaObject);
+    EXPECT_EQ(page_request::windowOf<PageWindow>(&carrier), window.get());
+
+    QObject foreign;
+    OtherWindow other;
+    page_request::Carrier<OtherWindow> otherCarrier(&other);
+    EXPECT_EQ(page_request::windowOf<PageWindow>(&foreign), nullptr);
+    EXPECT_EQ(page_request::windowOf<PageWindow>(nullptr), nullptr);
+    EXPECT_EQ(page_request::windowOf<PageWindow>(&otherCarrier), nullptr);
+}
+
+// Posted from plain threads that have ended before the loop runs: every request is delivered on
+// the GUI thread with its carrier living there, and every carrier is freed (checked on tear-down).
+TEST_F(PageRequestTest, RequestsFromEndedWorkerThreadsAreCarriedOutOnTheGuiThread)
+{
+    const PostedEventOrdering ordering;
+    constexpr int threadCount = 4;
+    constexpr int requestsPerThread = 100;
+    std::atomic<int> refused{0};
+    std::vector<std::thread> threads;
+    PageWindow* target = window.get();
+    for (int t = 0; t < threadCount; ++t) {
+        threads.emplace_back([target, t, &refused] {
+            for (int i = 0; i < requestsPerThread; ++i) {
+                if (!page_request::post(target, showRequestedPage, t))
+                    ++refused;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(refused.load(), 0);
+    EXPECT_TRUE(window->shown.empty());
+
+    settleEvents();
+    EXPECT_EQ(dispatcher->delivered(), threadCount * requestsPerThread);
+    EXPECT_EQ(window->shown.size(), std::size_t(threadCount * requestsPerThread));
+    EXPECT_EQ(deliveries.toGoneWindows, 0);
+}
+
+} // namespace
