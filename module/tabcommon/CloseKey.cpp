@@ -11,6 +11,20 @@ namespace NSTabCommon {
 
 namespace {
 
+// The platform's bindings do not change while the application runs: asked for once.
+const QList<QKeySequence>& closeKeys()
+{
+    static const QList<QKeySequence> keys = [] {
+        QList<QKeySequence> close = QKeySequence::keyBindings(QKeySequence::Close);
+        // Ctrl+F4 closes a document window on every desktop, though not every platform binds it.
+        const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+        if (!close.contains(ctrlF4))
+            close.append(ctrlF4);
+        return close;
+    }();
+    return keys;
+}
+
 // Makes the Close key on the window's first show; a window that is never shown needs none.
 class CloseKeyOnShow : public QObject {
 public:
@@ -39,7 +53,7 @@ private:
             return;
         // The context first: each of the two registers every key with the application again.
         shortcut->setContext(Qt::WindowShortcut);
-        shortcut->setKeys(QKeySequence::Close);
+        shortcut->setKeys(closeKeys());
         // A window that deletes itself on close does so later, not inside the signal.
         QObject::connect(shortcut, &QShortcut::activated, watchedWindow, &QWidget::close);
     }

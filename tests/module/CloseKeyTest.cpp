@@ -36,9 +36,10 @@ protected:
 
 TEST_F(EditorWindowCloseKey, EachOfThePlatformsCloseKeysClosesTheWindowFromTheTabBarOrThePage)
 {
-    const QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Close);
-    ASSERT_TRUE(keys.contains(QKeySequence(Qt::CTRL | Qt::Key_W))) << "no Ctrl+W on this platform";
-    ASSERT_TRUE(keys.contains(QKeySequence(Qt::CTRL | Qt::Key_F4)));
+    // The platform's keys, and Ctrl+F4 where it is not one of them.
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Close);
+    ASSERT_FALSE(keys.isEmpty()) << "no Close key on this platform";
+    keys.append(QKeySequence(Qt::CTRL | Qt::Key_F4));
     for (const QKeySequence& key : keys) {
         for (const bool fromPage : {false, true}) {
             SCOPED_TRACE(testing::Message()
