@@ -74,16 +74,17 @@ bool readsLeftToRight(const QString& drawn, const QString& text)
     return firstAt < lastAt;
 }
 
-// The title of `column` as assistive technology reads it, from the column's first cell.
+// The title of `column` as assistive technology reads it, from the view's column header cells.
 QString accessibleColumnTitle(QAbstractItemView* view, int column)
 {
     QAccessibleInterface* viewInterface = QAccessible::queryAccessibleInterface(view);
-    QAccessibleTableInterface* table = viewInterface ? viewInterface->tableInterface() : nullptr;
-    QAccessibleInterface* cell = table ? table->cellAt(0, column) : nullptr;
-    QAccessibleTableCellInterface* cellInterface = cell ? cell->tableCellInterface() : nullptr;
-    if (!cellInterface || cellInterface->columnHeaderCells().isEmpty())
-        return QStringLiteral("(no header cell)");
-    return cellInterface->columnHeaderCells().first()->text(QAccessible::Name);
+    int headerCell = 0;
+    for (int child = 0; viewInterface && child < viewInterface->childCount(); ++child) {
+        QAccessibleInterface* cell = viewInterface->child(child);
+        if (cell && cell->role() == QAccessible::ColumnHeader && headerCell++ == column)
+            return cell->text(QAccessible::Name);
+    }
+    return QStringLiteral("(no header cell)");
 }
 
 struct Page {
