@@ -48,20 +48,21 @@ other page class gets a stand-in page that names the class and the page.
 With no option it opens the main window (a display is needed). Choose an editor under
 the menus the module names (the patch editor's: Windows > Patch Editor, Ctrl+5 for Input
 Patch): the first choice opens an editor window at that editor's page, later choices turn
-the open window to theirs. The windows open at exit, with the page each shows, are
-opened again on the next start.
+the open window to theirs. The windows open at exit, with the page each shows and where
+it was, are opened again on the next start. Ctrl+W or Ctrl+F4 closes an editor window,
+Ctrl+Q quits.
 
 --list and --screenshot need no display: they run on Qt's offscreen platform unless
--platform or QT_QPA_PLATFORM names another. Options take their value after a space or
-an equals sign (--open=4).
+-platform or QT_QPA_PLATFORM names another; they read the saved windows at most and
+write nothing. Options take their value after a space or an equals sign (--open=4).
 
 Examples:
   patchhost --list
   patchhost --open 4 --screenshot output-insert.png
-  patchhost --settings s.ini --open 2 --open 5 --screenshot a.png
-      opens Output Patch, turns it to DIRECT OUT PATCH, saves that window to s.ini;
+  patchhost --open 2 --open 5 --screenshot a.png
+      opens Output Patch, turns it to DIRECT OUT PATCH and saves the picture;
   patchhost --settings s.ini --screenshot b.jpg
-      then opens it again at DIRECT OUT PATCH.
+      captures the last window a session saved in s.ini, at its page.
 
 Exit status: 0 done; 1 wrong arguments, no usable display, or no screenshot made (an
 editor that did not show its page is the module's fault); 2 the module could not be
@@ -104,8 +105,9 @@ CommandLine::CommandLine()
          QStringLiteral("KIND")},
         {screenshotName,
          QStringLiteral("Save the current editor window, once its page's content is made and "
-                        "shown, then exit. The suffix names the format (png, jpg, bmp, ...). "
-                        "The window comes from --open, or else from the saved windows."),
+                        "shown, then exit. The suffix names the format (png, jpg, bmp, ...; not "
+                        "one too small for the window, such as ico). The window comes from "
+                        "--open, or else from the saved windows, which are not changed."),
          QStringLiteral("FILE")},
         {settingsName,
          QStringLiteral("Keep the open windows in FILE (INI format) instead of "
@@ -114,8 +116,9 @@ CommandLine::CommandLine()
                         "patchhost's is ignored with a warning and left unchanged."),
          QStringLiteral("FILE")},
         {recordName,
-         QStringLiteral("Write the session (windows opened, turned, clicked, closed) to FILE, one "
-                        "call a line, for patchvalidate --replay FILE MODULE."),
+         QStringLiteral("Write the session (windows opened, turned, their tabs changed by click "
+                        "or key, closed) to FILE, one call a line, for patchvalidate --replay "
+                        "FILE MODULE."),
          QStringLiteral("FILE")},
         {moduleName,
          QStringLiteral("Load the add-on from PATH instead of ../lib/libpatcheditor.so beside "

@@ -11,6 +11,7 @@
 #include "patchhost/ComponentHost.h"
 #include "patchhost/Diagnostics.h"
 #include "patchhost/HostCatalogue.h"
+#include "patchhost/WindowPlacement.h"
 #include <patcheditor/IEditorExtensions.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
@@ -39,7 +40,7 @@ QWidget* EditorWindows::choose(int kind)
     return window;
 }
 
-QWidget* EditorWindows::open(int kind)
+QWidget* EditorWindows::open(int kind, const std::optional<QPoint>& position)
 {
     HRESULT result = E_FAIL;
     QWidget* window = addOn_->CreateEditorWindow(kind, &result);
@@ -65,6 +66,7 @@ QWidget* EditorWindows::open(int kind)
     open_.erase(std::remove_if(open_.begin(), open_.end(),
                                [](const OpenWindow& open) { return open.window.isNull(); }),
                 open_.end());
+    place(window, position);
     open_.push_back({window, kind, extensions});
     emit windowOpened(window, kind);
     window->show();
@@ -74,7 +76,7 @@ QWidget* EditorWindows::open(int kind)
 void EditorWindows::restore(const std::vector<SavedWindow>& windows)
 {
     for (const SavedWindow& saved : windows) {
-        QWidget* window = open(saved.kind);
+        QWidget* window = open(saved.kind, saved.position);
         const EditorEntry* entry = catalogue_.find(saved.kind);
         IEditorExtensions* extensions = extensionsOf(window);
         if (!window || !entry || !extensions)
@@ -140,7 +142,7 @@ std::vector<SavedWindow> EditorWindows::snapshot(const QWidget* closing) const
     for (const OpenWindow& open : open_) {
         QVariant data;
         if (open.window && open.window != closing && SUCCEEDED(privateDataOf(open.window, &data)))
-            windows.push_back({open.kind, data});
+            windows.push_back({open.kind, data, open.window->pos()});
     }
     return windows;
 }
@@ -191,6 +193,13 @@ bool EditorWindows::eventFilter(QObject* watched, QEvent* event)
             emit windowClosing(found->window);
     }
     return false;
+}
+
+void EditorWindows::place(QWidget* window, const std::optional<QPoint>& position) const
+{
+    const auto alreadyOpen = std::count_if(
+        open_.begin(), open_.end(), [](const OpenWindow& open) { return !open.window.isNull(); });
+    WindowPlacement::place(window, position, anchor_, int(alreadyOpen));
 }
 
 IEditorExtensions* EditorWindows::extensionsOf(const QWidget* window) const

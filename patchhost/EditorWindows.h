@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
@@ -37,6 +39,8 @@ public:
     bool settle(QWidget* window, int tab);
     // 30 s unless set.
     void setSettleTimeout(int milliseconds) { settleTimeoutMs_ = milliseconds; }
+    // The window that new windows are placed beside: the host's main window.
+    void setPlacementAnchor(const QWidget* anchor) { anchor_ = anchor; }
 
     // The window last opened or activated, or null.
     QWidget* current() const;
@@ -70,7 +74,10 @@ private:
         IEditorExtensions* extensions;
     };
 
-    QWidget* open(int kind);
+    // Opens a window for `kind` and shows it, placed at `position` (its frame's) where that is on
+    // a screen, else beside the anchor.
+    QWidget* open(int kind, const std::optional<QPoint>& position = std::nullopt);
+    void place(QWidget* window, const std::optional<QPoint>& position) const;
     IEditorExtensions* extensionsOf(const QWidget* window) const;
     // GetPrivateData of an open window's interface; E_FAIL when it has none.
     HRESULT privateDataOf(const QWidget* window, QVariant* data) const;
@@ -83,4 +90,5 @@ private:
     std::vector<OpenWindow> open_;
     bool quitting_ = false;
     int settleTimeoutMs_ = 30000;
+    QPointer<const QWidget> anchor_;
 };

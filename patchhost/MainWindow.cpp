@@ -13,7 +13,10 @@ MainWindow::MainWindow(const HostCatalogue& catalogue, const QString& modulePath
 {
     setWindowTitle(QStringLiteral("patchhost"));
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&Quit"), QKeySequence::Quit, qApp, &QApplication::quit);
+    QAction* quit =
+        file->addAction(QStringLiteral("&Quit"), QKeySequence::Quit, qApp, &QApplication::quit);
+    // Quit ends the host from its editor windows too, as the editor shortcuts work there.
+    quit->setShortcutContext(Qt::ApplicationShortcut);
     buildEditorMenus(catalogue);
 
     auto* hint = new QLabel(

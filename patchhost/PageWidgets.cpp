@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -40,6 +42,29 @@ QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none;
 )";
 
 const QString standInPlaceName = QStringLiteral("standInPlace");
+
+// The demo's texts are English: numbers with units ("0.0 dB"), marks after a word ("NO.").
+// Views draw them in the layout's direction, which under a right-to-left layout would turn them
+// round ("dB 0.0", ".NO"): each is isolated (LRI ... PDI) as left to right text, and placed as the
+// layout places it. Only what is drawn is isolated: what assistive technology reads stays as it
+// is. (Labels find their direction in their own text.)
+QString leftToRight(const QString& text)
+{
+    // Left to right, the texts need nothing, and the isolates would still be measured.
+    if (!QGuiApplication::isRightToLeft())
+        return text;
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
+class LeftToRightCells : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        return leftToRight(QStyledItemDelegate::displayText(value, locale));
+    }
+};
 
 const QColor dimText(122, 122, 122);
 const QColor activeText(232, 163, 61);
@@ -86,6 +111,7 @@ std::unique_ptr<QWidget> pageFrame(const PageContent& content, QWidget* view)
 
 void configureView(QAbstractItemView* view)
 {
+    view->setItemDelegate(new LeftToRightCells(view));
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -116,7 +142,11 @@ QWidget* makeTablePage(const PageContent& content)
     auto* table = new QTableWidget(int(content.rows.size()), int(content.columns.size()));
     std::unique_ptr<QWidget> page = pageFrame(content, table);
     configureView(table);
-    table->setHorizontalHeaderLabels(content.columns);
+    for (int column = 0; column < int(content.columns.size()); ++column) {
+        auto* title = new QTableWidgetItem(leftToRight(content.columns.at(column)));
+        title->setData(Qt::AccessibleTextRole, content.columns.at(column));
+        table->setHorizontalHeaderItem(column, title);
+    }
     table->setShowGrid(false);
     table->verticalHeader()->hide();
     table->verticalHeader()->setDefaultSectionSize(rowHeight);
@@ -148,7 +178,11 @@ QWidget* makeListPage(const PageContent& content)
     configureView(list);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
-    list->setHeaderLabels(content.columns);
+    list->setColumnCount(int(content.columns.size()));
+    for (int column = 0; column < int(content.columns.size()); ++column) {
+        list->headerItem()->setText(column, leftToRight(content.columns.at(column)));
+        list->headerItem()->setData(column, Qt::AccessibleTextRole, content.columns.at(column));
+    }
     list->header()->setHighlightSections(false);
 
     for (const QStringList& row : content.rows) {

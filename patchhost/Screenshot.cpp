@@ -1,8 +1,11 @@
 #include "patchhost/Screenshot.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPixmap>
+#include <QSaveFile>
 #include <QWidget>
 
 QString screenshotFormatProblem(const QString& path)
@@ -22,10 +25,35 @@ QString screenshotFormatProblem(const QString& path)
 QSize saveScreenshot(QWidget* window, const QString& path, QString* error)
 {
     const QImage picture = window->grab().toImage();
-    QImageWriter writer(path);
+    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    // Written in memory first: a format that cannot hold the whole window (an icon's is 256 x 256
+    // at most) is refused before any file is touched, rather than saved smaller than reported.
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, format);
     if (picture.isNull() || !writer.write(picture)) {
         *error =
             QStringLiteral("cannot write the screenshot %1: %2").arg(path, writer.errorString());
+        return {};
+    }
+    encoded.close();
+    encoded.open(QIODevice::ReadOnly);
+    // A format Qt writes but cannot read back is taken as written.
+    const QSize held = QImageReader(&encoded, format).size();
+    if (held.isValid() && held != picture.size()) {
+        *error = QStringLiteral("cannot write the screenshot %1: the %2 format holds only %3 x %4 "
+                                "of the window's %5 x %6 pixels; choose another, such as png")
+                     .arg(path, QString::fromLatin1(format))
+                     .arg(held.width())
+                     .arg(held.height())
+                     .arg(picture.width())
+                     .arg(picture.height());
+        return {};
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(encoded.data()) != encoded.size() ||
+        !file.commit()) {
+        *error = QStringLiteral("cannot write the screenshot %1: %2").arg(path, file.errorString());
         return {};
     }
     return picture.size();

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include <QMouseEvent>
+#include <QCoreApplication>
+#include <QEvent>
 
 #include "patchhost/EditorWindows.h"
 #include "session/SessionStep.h"
@@ -15,6 +16,9 @@ SessionRecorder::SessionRecorder(const QString& path, EditorWindows& windows)
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return;
     file_.write("# recorded by patchhost; replay with: patchvalidate --replay FILE MODULE\n");
+    // Application-wide: the user's input reaches the windows' children, and the host's queued
+    // work other objects.
+    QCoreApplication::instance()->installEventFilter(this);
     connect(&windows, &EditorWindows::windowOpened, this, &SessionRecorder::opened);
     connect(&windows, &EditorWindows::pageRequested, this, [this](QWidget* window, int kind) {
         if (const int slot = slotOf(window))
@@ -42,26 +46,53 @@ void SessionRecorder::opened(QWidget* window, int kind)
     record({StepOp::Open, kind, 0});
     // The host attaches its frame to every window it opens, in the same action.
     record({StepOp::Frame, slot, 1}, false);
-    window->installEventFilter(this);
-    if (auto* tabBar = window->findChild<CVelmoraTabWidget*>())
-        tabBar->installEventFilter(this);
+    // Every tab change the user makes, by key or click, is written as a click on the tab it led
+    // to, which replays to the same tab.
+    if (auto* tabBar = window->findChild<CVelmoraTabWidget*>()) {
+        connect(tabBar, &CVelmoraTabWidget::tabChanged, this, [this, tabBar](int tab) {
+            const int slot = slotOf(tabBar->window());
+            if (slot && inUserInput_)
+                record({StepOp::Click, slot, tab});
+        });
+    }
 }
 
 bool SessionRecorder::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Close) {
+    const QEvent::Type type = event->type();
+    if (isUserInput(type)) {
+        inUserInput_ = true;
+    } else if (carriesQueuedWork(type)) {
+        // The tab changes that the host's requests and restores make are written as those.
+        inUserInput_ = false;
+    } else if (type == QEvent::Close) {
         if (const int slot = slotOf(watched))
             record({StepOp::Close, slot, 0});
-    } else if (event->type() == QEvent::MouseButtonPress) {
-        auto* tabBar = qobject_cast<CVelmoraTabWidget*>(watched);
-        const int slot = tabBar ? slotOf(tabBar->window()) : 0;
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        for (int tab = 0; slot && tab < tabBar->tabCount(); ++tab) {
-            if (tabBar->tabRect(tab).contains(at))
-                record({StepOp::Click, slot, tab});
-        }
     }
     return false;
+}
+
+bool SessionRecorder::isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SessionRecorder::carriesQueuedWork(QEvent::Type type)
+{
+    // The host's dispatcher carries page requests in events of a type of its own.
+    return type == QEvent::MetaCall || type == QEvent::Timer || type == QEvent::DeferredDelete ||
+           type >= QEvent::User;
 }
 
 void SessionRecorder::record(const SessionStep& step, bool newAction)

@@ -14,7 +14,22 @@ const QString formatKey = QStringLiteral("format");
 const QString windowsKey = QStringLiteral("windows");
 const QString kindKey = QStringLiteral("kind");
 const QString privateDataKey = QStringLiteral("privateData");
+const QString xKey = QStringLiteral("x");
+const QString yKey = QStringLiteral("y");
 constexpr int format = 1;
+
+// The entry's position; none when it has none or not as two numbers, and the window is placed
+// as a new one is.
+std::optional<QPoint> positionOf(const QSettings& entry)
+{
+    bool xIsNumber = false;
+    bool yIsNumber = false;
+    const int x = entry.value(xKey).toString().toInt(&xIsNumber);
+    const int y = entry.value(yKey).toString().toInt(&yIsNumber);
+    if (!xIsNumber || !yIsNumber)
+        return std::nullopt;
+    return QPoint(x, y);
+}
 
 } // namespace
 
@@ -60,7 +75,8 @@ QString SettingsStore::problemWith(const HostCatalogue& catalogue,
         const QString damage = damageOf(settings, catalogue);
         if (damage.isEmpty()) {
             windows->push_back({settings.value(kindKey).toInt(),
-                                QVariant(settings.value(privateDataKey).toInt())});
+                                QVariant(settings.value(privateDataKey).toInt()),
+                                positionOf(settings)});
         } else {
             // The file is ours: the next save writes it again without this entry.
             reportWarning(QStringLiteral("settings file %1: dropping window %2, which %3")
@@ -100,6 +116,10 @@ void SettingsStore::save(const std::vector<SavedWindow>& windows)
         settings.setArrayIndex(i);
         settings.setValue(kindKey, windows[i].kind);
         settings.setValue(privateDataKey, windows[i].privateData);
+        if (const std::optional<QPoint>& position = windows[i].position) {
+            settings.setValue(xKey, position->x());
+            settings.setValue(yKey, position->y());
+        }
     }
     settings.endArray();
     settings.endGroup();

@@ -1,17 +1,21 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include <QPoint>
 #include <QString>
 #include <QVariant>
 
 class HostCatalogue;
 class QSettings;
 
-// One editor window as it is saved: the kind it was opened for and its private data.
+// One editor window as it is saved: the kind it was opened for, its private data and where its
+// frame was (none in files saved before positions were kept).
 struct SavedWindow {
     int kind = 0;
     QVariant privateData;
+    std::optional<QPoint> position;
 };
 
 // The open editor windows, kept between runs in an INI file. A file that this program cannot use

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QScreen>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -21,6 +22,7 @@
 #include "patchhost/Screenshot.h"
 #include "patchhost/SessionRecorder.h"
 #include "patchhost/SettingsStore.h"
+#include "patchhost/WindowPlacement.h"
 
 namespace {
 
@@ -53,8 +55,21 @@ QString choosePlatform(const Options& options)
     if (problem.isEmpty())
         return {};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    return problem + QStringLiteral("; the main window needs a display (without one, use --list, "
-                                    "--open KIND --screenshot FILE, or -platform offscreen)");
+    return problem + QStringLiteral("; the main window needs a display (without one, use --list "
+                                    "or --open KIND --screenshot FILE)");
+}
+
+// Why the platform the application runs on cannot give the user a session, or empty. The
+// offscreen and minimal platforms show nothing: a main window there would wait, unseen, to be
+// killed.
+QString invisiblePlatformProblem()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        return {};
+    return QStringLiteral("the %1 platform shows no window: with it, use --list or --open KIND "
+                          "--screenshot FILE")
+        .arg(platform);
 }
 
 // Opens the saved windows, then carries out each --open choice after the one before. Returns
@@ -178,6 +193,13 @@ int main(int argc, char** argv)
         reportError(displayAdvice);
         return exitUsage;
     }
+    const bool interactive = options.screenshotPath.isEmpty();
+    if (interactive) {
+        if (const QString problem = invisiblePlatformProblem(); !problem.isEmpty()) {
+            reportError(problem);
+            return exitUsage;
+        }
+    }
 
     SettingsStore store(options.settingsPath.isEmpty() ? SettingsStore::defaultPath()
                                                        : options.settingsPath);
@@ -187,8 +209,10 @@ int main(int argc, char** argv)
     EditorWindows windows(session.addOn(), catalogue, session.componentHost(),
                           mainWindow.hostFrame());
     windows.setSettleTimeout(settleTimeoutMs());
-    QObject::connect(&windows, &EditorWindows::windowClosing, &windows,
-                     [&](QWidget* closing) { store.save(windows.snapshot(closing)); });
+    // Placed before the windows it anchors open, so that they go beside where it will be.
+    if (const QScreen* screen = mainWindow.screen())
+        mainWindow.move(WindowPlacement::forMainWindow(screen->availableGeometry()));
+    windows.setPlacementAnchor(&mainWindow);
     QObject::connect(&mainWindow, &MainWindow::editorChosen, &windows, &EditorWindows::choose);
     std::unique_ptr<SessionRecorder> recorder;
     if (!options.recordPath.isEmpty())
@@ -198,17 +222,18 @@ int main(int argc, char** argv)
 
     int status = openStartWindows(windows, catalogue, session.componentHost(), saved, options.open);
     const bool started = status == exitDone;
-    if (started && options.screenshotPath.isEmpty()) {
+    if (started && interactive) {
+        // Only the user's session is saved: a screenshot leaves the settings as they were.
+        QObject::connect(&windows, &EditorWindows::windowClosing, &windows,
+                         [&](QWidget* closing) { store.save(windows.snapshot(closing)); });
         // Saved while every window is still open: quitting closes them.
         QObject::connect(&windows, &EditorWindows::quitting, &windows,
                          [&] { store.save(windows.snapshot()); });
         quitOnTerminationSignals();
         mainWindow.show();
         app.exec();
-    } else {
-        if (started)
-            status = takeScreenshot(windows, catalogue, options.screenshotPath);
-        store.save(windows.snapshot());
+    } else if (started) {
+        status = takeScreenshot(windows, catalogue, options.screenshotPath);
     }
 
     windows.closeAll();

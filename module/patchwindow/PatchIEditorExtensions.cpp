@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "tabcommon/CloseKey.h"
+
 #include <patcheditor/EditorKinds.h>
 #include <patcheditor/IHostFrame.h>
 #include <patcheditor/ObjectNames.h>
@@ -35,6 +37,8 @@ PatchIEditorExtensions::PatchIEditorExtensions(IGenericEditorPluginInterface* ad
     // background.
     setPageColour(pageGrey, false);
     setBGColour(dialogGrey);
+    // The host shows it as a window of its own: it closes by the platform's Close key.
+    NSTabCommon::installCloseKey(this);
 }
 
 PatchIEditorExtensions::~PatchIEditorExtensions() = default;

@@ -1,7 +1,7 @@
 // The patch editor window used without a mouse, as a host shows it: the switch keys from anywhere
-// in the window, the tab bar's own keys, Tab into the current page, and what assistive technology
-// is told about the window and its tabs. Pages reached by keyboard are filled through the same
-// deferred request as a click, exactly once.
+// in the window, the tab bar's own keys, the Close key, Tab into the current page, and what
+// assistive technology is told about the window and its tabs. Pages reached by keyboard are filled
+// through the same deferred request as a click, exactly once.
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -10,8 +10,11 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "hostkit/EventLoop.h"
 #include "hostkit/ReentrantHost.h"
@@ -338,6 +341,60 @@ TEST_F(EditorWindowByKeyboard, SwitchKeysInAHostWindowTurnTheEditorOnlyFromInsid
     EXPECT_EQ(bar->tabId(), 1);
     // Gone before the host window, as a host that closes its editor first has it.
     delete editor;
+}
+
+// The platform's Close key closes the window from wherever the focus is in it, as its close
+// button would; Escape, which the page contents use, leaves it open; inside another window the key
+// is the host's.
+TEST_F(EditorWindowByKeyboard, EachOfThePlatformsCloseKeysClosesTheWindowFromTheTabBarOrThePage)
+{
+    // The platform's keys, and Ctrl+F4 where it is not one of them.
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Close);
+    ASSERT_FALSE(keys.isEmpty()) << "no Close key on this platform";
+    keys.append(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    for (const QKeySequence& key : keys) {
+        for (const bool fromPage : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << key.toString().toStdString() << (fromPage ? " in the page" : ""));
+            QPointer<QWidget> window = openActiveWindow(3);
+            QWidget* content = contentOf(window, 2);
+            ASSERT_NE(content, nullptr);
+            content->setFocusPolicy(Qt::StrongFocus);
+            (fromPage ? content : static_cast<QWidget*>(tabBarOf(window)))->setFocus();
+            QTest::keySequence(QApplication::focusWidget(), key);
+            settleEvents();
+            // The window deletes itself on close.
+            EXPECT_TRUE(window.isNull());
+        }
+    }
+}
+
+TEST_F(EditorWindowByKeyboard, EscapeLeavesTheWindowOpen)
+{
+    QPointer<QWidget> window = openActiveWindow(1);
+    tabBarOf(window)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settleEvents();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
+}
+
+// A host that shows the editor inside a window of its own keeps its own Close key.
+TEST_F(EditorWindowByKeyboard, InsideAnotherWindowTheKeyIsTheHosts)
+{
+    QWidget hostWindow;
+    auto* layout = new QVBoxLayout(&hostWindow);
+    QPointer<QWidget> editor = openSettledWindow(2);
+    layout->addWidget(editor);
+    hostWindow.show();
+    hostWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&hostWindow));
+    tabBarOf(editor)->setFocus();
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    settleEvents();
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_TRUE(editor->isVisible());
+    delete editor.data();
 }
 
 } // namespace

@@ -72,9 +72,8 @@ TEST_P(PatchHostRefusal, SaysWhyInOneLineAndExitsWith1)
     EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "a refused run left a file";
 }
 
-const QString offscreenAdvice = QStringLiteral(
-    "; the main window needs a display (without one, use --list, --open KIND --screenshot FILE, "
-    "or -platform offscreen)");
+const QString displayAdvice = QStringLiteral(
+    "; the main window needs a display (without one, use --list or --open KIND --screenshot FILE)");
 
 INSTANTIATE_TEST_SUITE_P(
     Mistakes, PatchHostRefusal,
@@ -96,10 +95,26 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 "cannot write the screenshot shot.xyz: no image format \"xyz\" ("},
         Refusal{{"--open", "4", "--screenshot", "shot"}, {}, "the screenshot shot has no suffix"},
-        Refusal{{}, {}, "no display (DISPLAY and WAYLAND_DISPLAY are unset)" + offscreenAdvice},
+        // Icons hold 256 x 256 at most: refused, rather than saved smaller than reported.
+        Refusal{{"--settings", "s.ini", "--open", "4", "--screenshot", "shot.ico"},
+                {},
+                "cannot write the screenshot shot.ico: the ico format holds only 256 x 176 of the "
+                "window's 860 x 594 pixels; choose another, such as png"},
+        Refusal{{"--settings", "s.ini", "--open", "4", "--screenshot", "shot.cur"},
+                {},
+                "cannot write the screenshot shot.cur: the cur format holds only 256 x 176"},
+        // A session on a platform that shows nothing would wait, unseen, to be killed.
+        Refusal{{"-platform", "offscreen", "--settings", "s.ini"},
+                {},
+                "the offscreen platform shows no window: with it, use --list or --open KIND "
+                "--screenshot FILE"},
+        Refusal{{"-platform", "minimal", "--settings", "s.ini", "--open", "2"},
+                {},
+                "the minimal platform shows no window"},
+        Refusal{{}, {}, "no display (DISPLAY and WAYLAND_DISPLAY are unset)" + displayAdvice},
         Refusal{{"--open", "2"},
                 staleDisplay,
-                "the X display " + staleDisplay + " does not answer" + offscreenAdvice},
+                "the X display " + staleDisplay + " does not answer" + displayAdvice},
         Refusal{{"-platform", "xcb", "--list"},
                 staleDisplay,
                 "the X display " + staleDisplay + " does not answer"}));

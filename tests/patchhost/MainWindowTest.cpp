@@ -97,6 +97,18 @@ TEST_F(PatchHostMainWindow, CtrlFiveOpensInputPatchAndLaterChoicesTurnThatWindow
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
     QTest::keyClick(editor, Qt::Key_5, Qt::ControlModifier);
     EXPECT_TRUE(windows.settle(editor, 0));
+    // And so does the host's Quit, by the platform's keys (none on some platforms: the x11 tests
+    // press Ctrl+Q for real).
+    QAction* quit = item(submenu(window.menuBar()->actions(), QStringLiteral("&File")),
+                         QStringLiteral("&Quit"));
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->shortcutContext(), Qt::ApplicationShortcut);
+    int quitTriggered = 0;
+    QObject::connect(quit, &QAction::triggered, [&] { ++quitTriggered; });
+    for (const QKeySequence& key : quit->shortcuts())
+        QTest::keySequence(editor, key);
+    EXPECT_EQ(quitTriggered, int(quit->shortcuts().size()))
+        << "the Quit key in the editor window does not reach the host's Quit";
 
     windows.closeAll();
     EXPECT_EQ(windows.current(), nullptr);
@@ -118,10 +130,15 @@ TEST_F(PatchHostMainWindow, ClosingAWindowAnnouncesItWhileItStillAnswers)
         EXPECT_EQ(windows.currentTab(closing), 1);
         EXPECT_TRUE(windows.snapshot(closing).empty());
     });
+    EXPECT_EQ(window.statusBar()->currentMessage(),
+              QStringLiteral("Editor window attached: Patch Editor"));
     editor->close();
     settleEvents();
     EXPECT_EQ(announced, 1);
     EXPECT_TRUE(editor.isNull());
+    // The status bar does not go on saying the window is attached.
+    EXPECT_EQ(window.statusBar()->currentMessage(),
+              QStringLiteral("Editor window closed: Patch Editor"));
     EXPECT_EQ(windows.current(), nullptr);
     windows.closeAll();
     EXPECT_EQ(session.finish(), 0);

@@ -1,31 +1,36 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include "PatchHostProcess.h"
 
 namespace {
 
-TEST(PatchHostSavedWindows, SecondRunReopensTheWindowAtTheTabTheFirstLeftCurrent)
+// A saved window as another run left it: Output Patch (page 1) turned to Direct Out Patch (4).
+const QByteArray outputPatchAtDirectOut = "; kept by hand\n[patchhost]\nformat=1\n"
+                                          "windows\\size=1\nwindows\\1\\kind=2\n"
+                                          "windows\\1\\privateData=4\n";
+
+TEST(PatchHostSavedWindows, ReopensTheSavedWindowAtItsTabAsAWindowTurnedThereLooks)
 {
     QTemporaryDir dir;
     const QString settings = dir.filePath(QStringLiteral("patchhost.ini"));
-    const QString first = dir.filePath(QStringLiteral("first.png"));
-    const QString second = dir.filePath(QStringLiteral("second.png"));
+    const QString turned = dir.filePath(QStringLiteral("turned.png"));
+    const QString reopened = dir.filePath(QStringLiteral("reopened.png"));
 
-    // Opened for Output Patch (page 1), then turned to Direct Out Patch (page 4).
-    const PatchHostRun opening =
-        runPatchHost({"--settings", settings, "--open", "2", "--open", "5", "--screenshot", first});
-    ASSERT_TRUE(opening.finished);
-    ASSERT_EQ(opening.exitCode, 0) << opening.err.toStdString();
-    EXPECT_TRUE(opening.out.contains(QStringLiteral("tab 4, Direct Out Patch")));
+    const PatchHostRun turning = runPatchHost({"--settings", dir.filePath("none.ini"), "--open",
+                                               "2", "--open", "5", "--screenshot", turned});
+    ASSERT_TRUE(turning.finished);
+    ASSERT_EQ(turning.exitCode, 0) << turning.err.toStdString();
+    EXPECT_TRUE(turning.out.contains(QStringLiteral("tab 4, Direct Out Patch")));
 
     // No --open: the only window is the saved one, reopened for Output Patch, whose page would
     // be 1 were its tab not given back.
-    const PatchHostRun reopening = runPatchHost({"--settings", settings, "--screenshot", second});
+    writeFile(settings, outputPatchAtDirectOut);
+    const PatchHostRun reopening = runPatchHost({"--settings", settings, "--screenshot", reopened});
     ASSERT_TRUE(reopening.finished);
     ASSERT_EQ(reopening.exitCode, 0) << reopening.err.toStdString();
     EXPECT_TRUE(reopening.out.contains(QStringLiteral("tab 4, Direct Out Patch")))
@@ -34,8 +39,8 @@ TEST(PatchHostSavedWindows, SecondRunReopensTheWindowAtTheTabTheFirstLeftCurrent
 
     QImage before;
     QImage after;
-    ASSERT_TRUE(before.load(first, "PNG"));
-    ASSERT_TRUE(after.load(second, "PNG"));
+    ASSERT_TRUE(before.load(turned, "PNG"));
+    ASSERT_TRUE(after.load(reopened, "PNG"));
     EXPECT_EQ(after, before) << "the reopened window does not look as it was left";
 }
 
@@ -68,6 +73,38 @@ TEST(PatchHostSavedWindows, SavedTabIsGivenBackRightAfterOpeningAndStands)
                            "EditorWindowAttached: Patch Editor", "SetHostFrame -> S_OK",
                            "SetPrivateData(4) -> S_OK", "GetPrivateData -> 4, S_OK"}))
         << run.err.toStdString();
+}
+
+// Only a session the user leaves saves: a screenshot or the catalogue, run without --settings as
+// a script runs them, leaves the user's settings file byte for byte as it was, and makes none
+// where there was none.
+TEST(PatchHostSavedWindows, ScreenshotsAndTheCatalogueLeaveTheUsersSettingsAsTheyWere)
+{
+    QTemporaryDir config;
+    QProcessEnvironment environment = patchHostEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    const QString settings = config.filePath(QStringLiteral("patchhost/patchhost.ini"));
+    const QStringList screenshot{"--open", "3", "--screenshot", config.filePath("shot.png")};
+
+    const PatchHostRun withoutFile = runPatchHost(screenshot, environment);
+    ASSERT_TRUE(withoutFile.finished);
+    ASSERT_EQ(withoutFile.exitCode, 0) << withoutFile.err.toStdString();
+    EXPECT_FALSE(QFile::exists(settings)) << "a screenshot made a settings file";
+
+    ASSERT_TRUE(QDir().mkpath(config.filePath(QStringLiteral("patchhost"))));
+    writeFile(settings, outputPatchAtDirectOut);
+    const PatchHostRun turningTheSaved = runPatchHost(screenshot, environment);
+    ASSERT_TRUE(turningTheSaved.finished);
+    ASSERT_EQ(turningTheSaved.exitCode, 0) << turningTheSaved.err.toStdString();
+    // The saved window came back and was turned to Input Insert Patch, and that is not saved.
+    EXPECT_TRUE(turningTheSaved.out.contains(QStringLiteral("tab 2, Input Insert Patch")))
+        << turningTheSaved.out.toStdString();
+    EXPECT_EQ(readFile(settings), outputPatchAtDirectOut);
+
+    const PatchHostRun list = runPatchHost({QStringLiteral("--list")}, environment);
+    ASSERT_TRUE(list.finished);
+    ASSERT_EQ(list.exitCode, 0) << list.err.toStdString();
+    EXPECT_EQ(readFile(settings), outputPatchAtDirectOut);
 }
 
 struct UnusableFile {
@@ -112,11 +149,12 @@ TEST(PatchHostSavedWindows, DamagedEntriesAreDroppedWithAWarningEachAndTheOthers
     const QString settings = dir.filePath(QStringLiteral("patchhost.ini"));
     // Four windows: Output Patch at DIRECT OUT PATCH, a kind the module lacks, a tab that is no
     // number, and Patch List at INPUT INSERT PATCH.
-    writeFile(settings, "[patchhost]\nformat=1\nwindows\\size=4\n"
-                        "windows\\1\\kind=2\nwindows\\1\\privateData=4\n"
-                        "windows\\2\\kind=9\nwindows\\2\\privateData=0\n"
-                        "windows\\3\\kind=3\nwindows\\3\\privateData=left\n"
-                        "windows\\4\\kind=6\nwindows\\4\\privateData=2\n");
+    const QByteArray damaged = "[patchhost]\nformat=1\nwindows\\size=4\n"
+                               "windows\\1\\kind=2\nwindows\\1\\privateData=4\n"
+                               "windows\\2\\kind=9\nwindows\\2\\privateData=0\n"
+                               "windows\\3\\kind=3\nwindows\\3\\privateData=left\n"
+                               "windows\\4\\kind=6\nwindows\\4\\privateData=2\n";
+    writeFile(settings, damaged);
 
     const PatchHostRun run =
         runPatchHost({"--settings", settings, "--screenshot", dir.filePath("shot.png")});
@@ -132,22 +170,8 @@ TEST(PatchHostSavedWindows, DamagedEntriesAreDroppedWithAWarningEachAndTheOthers
     EXPECT_TRUE(run.out.contains(QStringLiteral("tab 2, Input Insert Patch")))
         << run.out.toStdString();
 
-    // The file is ours: saved again with the two windows that came back.
-    const PatchHostRun again = runPatchHost(
-        {"--settings", settings, "--open", "1", "--screenshot", dir.filePath("again.png")});
-    ASSERT_TRUE(again.finished);
-    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
-    EXPECT_TRUE(again.hostErrorLines().isEmpty()) << again.err.toStdString();
-    QSettings saved(settings, QSettings::IniFormat);
-    saved.beginGroup(QStringLiteral("patchhost"));
-    ASSERT_EQ(saved.beginReadArray(QStringLiteral("windows")), 2);
-    const int expected[][2] = {{2, 4}, {6, 0}};
-    for (int i = 0; i < 2; ++i) {
-        saved.setArrayIndex(i);
-        EXPECT_EQ(saved.value(QStringLiteral("kind")).toInt(), expected[i][0]) << "window " << i;
-        EXPECT_EQ(saved.value(QStringLiteral("privateData")).toInt(), expected[i][1])
-            << "window " << i;
-    }
+    // Dropped from what was loaded, not from the file: a screenshot writes nothing.
+    EXPECT_EQ(readFile(settings), damaged);
 }
 
 TEST(PatchHostSavedWindows, SettingsPathThatIsAFolderIsIgnored)

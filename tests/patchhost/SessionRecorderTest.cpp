@@ -2,6 +2,9 @@
 // language, one action after a loop turn, so that patchvalidate can replay it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +16,7 @@
 #include "patchhost/MainWindow.h"
 #include "patchhost/SessionRecorder.h"
 #include "session/SessionText.h"
+#include "tests/support/ProgramRun.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 
 namespace {
@@ -48,6 +52,82 @@ TEST(SessionRecorder, WritesOpensTurnsClicksAndClosesAsASessionThatParses)
     EXPECT_EQ(printSession(parsed.steps), "open 4\nframe 1 1\nturn 1\nrequest 1 2\nturn 1\n"
                                           "click 1 5\nturn 1\nclose 1\n");
     EXPECT_EQ(session.finish(), 0);
+}
+
+// The keys that change tabs without a mouse, pressed where a keyboard user has the focus: the
+// window's switch keys anywhere in it, the tab bar's own arrows, Home and End on the bar.
+TEST(SessionRecorder, AKeyboardSessionIsRecordedTabByTabAndReplaysToTheSameTabs)
+{
+    ASSERT_NE(LoadedModule::instance().factory(), nullptr) << LoadedModule::instance().error();
+    AddOnSession session;
+    ASSERT_TRUE(session.start(LoadedModule::instance().factory()));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keyboard.txt"));
+    std::vector<int> tabsShown;
+    {
+        MainWindow main(session.catalogue(), QStringLiteral("libpatcheditor.so"));
+        EditorWindows windows(session.addOn(), session.catalogue(), session.componentHost(),
+                              main.hostFrame());
+        SessionRecorder recorder(path, windows);
+        ASSERT_TRUE(recorder.isOpen());
+        QWidget* window = windows.choose(3);
+        ASSERT_TRUE(windows.settle(window, 2));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        auto* tabBar = window->findChild<CVelmoraTabWidget*>();
+        ASSERT_NE(tabBar, nullptr);
+        tabBar->setFocus();
+        const QMetaObject::Connection watching = QObject::connect(
+            tabBar, &CVelmoraTabWidget::tabChanged, [&](int tab) { tabsShown.push_back(tab); });
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        } keys[] = {{Qt::Key_Tab, Qt::ControlModifier},   {Qt::Key_Right, Qt::NoModifier},
+                    {Qt::Key_End, Qt::NoModifier},        {Qt::Key_Tab, Qt::ControlModifier},
+                    {Qt::Key_Home, Qt::NoModifier},       {Qt::Key_Left, Qt::NoModifier},
+                    {Qt::Key_PageUp, Qt::ControlModifier}};
+        for (const auto& key : keys) {
+            QTest::keyClick(QApplication::focusWidget(), key.key, key.modifiers);
+            settleEvents();
+        }
+        QObject::disconnect(watching);
+        // A menu choice is the request it was, not a click; a key after it a click again.
+        windows.choose(2);
+        ASSERT_TRUE(windows.settle(window, 1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        settleEvents();
+        ASSERT_EQ(windows.currentTab(window), 2);
+        window->close();
+        settleEvents();
+    }
+    // Ctrl+Tab, Right, End, Ctrl+Tab round to the first; Home there changes nothing.
+    ASSERT_GE(tabsShown.size(), 4u);
+    EXPECT_EQ(std::vector<int>(tabsShown.begin(), tabsShown.begin() + 4),
+              (std::vector<int>{3, 4, 5, 0}));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const ParsedSession parsed = parseSessionText(file.readAll().toStdString());
+    ASSERT_EQ(parsed.error, "");
+    std::vector<int> clicked;
+    for (const SessionStep& step : parsed.steps) {
+        if (step.op == StepOp::Click)
+            clicked.push_back(step.b);
+    }
+    std::vector<int> expected = tabsShown;
+    expected.push_back(2);
+    EXPECT_EQ(clicked, expected) << printSession(parsed.steps);
+    EXPECT_NE(printSession(parsed.steps).find("request 1 2\nturn 1\nclick 1 2\nturn 1\nclose 1"),
+              std::string::npos)
+        << printSession(parsed.steps);
+    EXPECT_EQ(session.finish(), 0);
+
+    // patchvalidate checks after every click that the window shows the tab clicked.
+    const ProgramRun replay =
+        runProgram(QStringLiteral(PATCHVALIDATE),
+                   {QStringLiteral("--replay"), path, QStringLiteral(PATCHEDITOR_MODULE)},
+                   QProcessEnvironment::systemEnvironment());
+    EXPECT_EQ(replay.exitCode, 0) << replay.out.toStdString() << replay.err.toStdString();
+    EXPECT_TRUE(replay.out.contains(QStringLiteral("sessions.replay"))) << replay.out.toStdString();
 }
 
 } // namespace

@@ -173,11 +173,12 @@ TEST_F(AllocationFailure, ADeferredRequestIsCarriedOutOrLostWithoutTrace)
 }
 
 // What a window made under allocation failure lacks.
-enum class Lack { Window, TabBar, PageStack, SwitchKeys, OpeningRequest, Nothing };
+enum class Lack { Window, TabBar, PageStack, Shortcuts, OpeningRequest, Nothing };
 
 // A window made under allocation failure: none at all, or one that lacks its tab bar, its page
-// stack, one of its two tab switching shortcuts or its opening request. Whatever it lacks, the
-// host's operations on it answer, its close deletes it with its contents, and nothing leaks.
+// stack, one of its shortcuts (the two tab switching ones, the Close key) or its opening request.
+// Whatever it lacks, the host's operations on it answer, its close deletes it with its contents,
+// and nothing leaks.
 TEST_F(AllocationFailure, AWindowLackingAnyPartStillAnswersAndClosesCleanly)
 {
     IGenericEditorPluginInterface* addOn = initialisedAddOn();
@@ -206,12 +207,12 @@ TEST_F(AllocationFailure, AWindowLackingAnyPartStillAnswersAndClosesCleanly)
             QShowEvent shown;
             QCoreApplication::sendEvent(window, &shown);
             const bool hasKeys =
-                window->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly).size() == 2;
+                window->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly).size() == 3;
             settleEvents();
             const bool opened = contentOf(window, 3) != nullptr;
             const Lack lack = !hasTabBar  ? Lack::TabBar
                               : !hasStack ? Lack::PageStack
-                              : !hasKeys  ? Lack::SwitchKeys
+                              : !hasKeys  ? Lack::Shortcuts
                               : !opened   ? Lack::OpeningRequest
                                           : Lack::Nothing;
             lacks.insert(lack);
@@ -242,7 +243,7 @@ TEST_F(AllocationFailure, AWindowLackingAnyPartStillAnswersAndClosesCleanly)
     EXPECT_EQ(lacks.count(Lack::Window), 1u);
     EXPECT_GE(lacks.count(Lack::TabBar), 1u);
     EXPECT_GE(lacks.count(Lack::PageStack), 1u);
-    EXPECT_GE(lacks.count(Lack::SwitchKeys), 1u);
+    EXPECT_GE(lacks.count(Lack::Shortcuts), 1u);
     EXPECT_GE(lacks.count(Lack::OpeningRequest), 1u);
     EXPECT_EQ(lacks.count(Lack::Nothing), 1u);
     EXPECT_EQ(addOn->Release(), 0);
