@@ -29,6 +29,7 @@ namespace {
 const QSize smallestInitialSize(711, 601);
 const QRect pageStackArea(19, 42, 710, 530);
 constexpr int tabWidth = 116;
+const QColor pageStackForeground(255, 255, 255);
 
 // The placeholder prefix followed by the page number in decimal. Formatted by hand: QString::arg
 // parses its pattern and formats the number into a temporary string for each page.
@@ -120,7 +121,10 @@ CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWi
 
     tabWidget = new (std::nothrow) CVelmoraTabWidget(this, tabBarObjectName);
     if (tabWidget) {
-        setPaletteBackgroundColor(tabWidget, colours.page);
+        // The tab bar's palette carries the page stack's colours too: the bar paints its titles in
+        // colours of its own, and the stack, its child, inherits them instead of holding a
+        // palette of its own.
+        setPaletteColors(tabWidget, pageStackForeground, colours.page);
         tabWidget->setEnblFontColor(QColor(255, 255, 255));
         tabWidget->setDisablFontColor(QColor(0, 0, 0));
         tabWidget->setTitleString(QString());
@@ -134,7 +138,10 @@ CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWi
     if (pageStack) {
         pageStack->setObjectName(QLatin1String(pageStackObjectName));
         pageStack->setGeometry(pageStackArea);
-        setPaletteColors(pageStack, QColor(255, 255, 255), colours.page);
+        if (tabWidget)
+            pageStack->setAutoFillBackground(true);
+        else
+            setPaletteColors(pageStack, pageStackForeground, colours.page);
         pageStack->setLineWidth(0);
     }
 
@@ -147,7 +154,6 @@ CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWi
     if (tabWidget && pageStack) {
         connect(tabWidget, &CVelmoraTabWidget::tabChanged, pageStack, &PageStack::raiseWidget);
         connect(pageStack, &PageStack::aboutToShow, this, &CTabDialog::requestRaisedPage);
-        installTabSwitchKeys(this, tabWidget);
     }
 
     pageInfos.resize(pageCount);
@@ -156,6 +162,17 @@ CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWi
 CTabDialog::~CTabDialog()
 {
     pageInfos.clear();
+}
+
+void CTabDialog::showEvent(QShowEvent* event)
+{
+    // The switch keys are made on the first show: a window that is never shown needs none, and
+    // made with the window they would cost every construction an object and an event filter.
+    if (!switchKeysMade && tabWidget && pageStack) {
+        switchKeysMade = true;
+        installTabSwitchKeys(this, tabWidget);
+    }
+    QWidget::showEvent(event);
 }
 
 QSize CTabDialog::initialSize(QSize minimumSizeHint)
@@ -192,7 +209,9 @@ void CTabDialog::setPageColour(QColor colour, bool refresh)
         if (refresh && current >= 0)
             requestPage(current);
     }
-    if (pageStack)
+    // A stack that inherits the bar's colours follows them; one with colours of its own is given
+    // the new one too.
+    if (pageStack && (!tabWidget || pageStack->testAttribute(Qt::WA_SetPalette)))
         setPaletteBackgroundColor(pageStack, colour);
 }
 

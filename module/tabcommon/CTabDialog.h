@@ -70,6 +70,8 @@ protected:
     CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWidget* parent,
                const char* name, Qt::WindowFlags flags, const InitialColours& colours);
 
+    void showEvent(QShowEvent* event) override;
+
 public:
     // The two halves of a page request. Nothing escapes either.
     // [any thread] Posts a request to show `page`; it is carried out on the GUI thread after this
@@ -101,6 +103,7 @@ private:
     // The page whose tab the immediate path is changing, or -1: its echo from the page stack is
     // not requested again.
     int pageBeingShown = -1;
+    bool switchKeysMade = false;
 };
 
 } // namespace NSTabCommon

@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include <QEvent>
 #include <QKeySequence>
 #include <QShortcut>
 
@@ -64,38 +63,12 @@ const QList<QKeySequence>& previousKeys()
     return keys;
 }
 
-// Makes the window's two shortcuts when it is first shown: a window that is never shown needs
-// none, and shortcuts made with the window would cost every construction about a tenth more.
-class SwitchKeysOnShow : public QObject {
-public:
-    SwitchKeysOnShow(QWidget* window, CVelmoraTabWidget* tabBar)
-        : QObject(window), watchedWindow(window), switchedBar(tabBar)
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == watchedWindow && event->type() == QEvent::Show) {
-            watchedWindow->removeEventFilter(this);
-            addSwitchKey(watchedWindow, switchedBar, nextKeys(), 1);
-            addSwitchKey(watchedWindow, switchedBar, previousKeys(), -1);
-        }
-        return false;
-    }
-
-private:
-    QWidget* watchedWindow;
-    CVelmoraTabWidget* switchedBar;
-};
-
 } // namespace
 
 void installTabSwitchKeys(QWidget* window, CVelmoraTabWidget* tabBar)
 {
-    // Owned by the window, like the shortcuts it makes.
-    new (std::nothrow) SwitchKeysOnShow(window, tabBar);
+    addSwitchKey(window, tabBar, nextKeys(), 1);
+    addSwitchKey(window, tabBar, previousKeys(), -1);
 }
 
 } // namespace NSTabCommon

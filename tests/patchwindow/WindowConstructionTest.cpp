@@ -1,4 +1,3 @@
-#include <QStackedWidget>
 
 #include "PatchWindowFixture.h"
 #include "tabcommon/PageStack.h"
