@@ -5,6 +5,8 @@
 #include <QChildEvent>
 #include <QPointer>
 
+#include "tabcommon/PageStackAccessible.h"
+
 namespace NSTabCommon {
 
 namespace {
@@ -24,7 +26,10 @@ QWidget* firstFocusableIn(QWidget* page, QWidget* from)
 
 } // namespace
 
-PageStack::PageStack(QWidget* parent) : QFrame(parent) {}
+PageStack::PageStack(QWidget* parent) : QFrame(parent)
+{
+    installPageStackAccessibility();
+}
 
 int PageStack::entryIndex(int id) const
 {
