@@ -39,30 +39,13 @@ if [ "$buildFirst" = 1 ]; then
 fi
 bench=$build/bin/patcheditor_bench
 
-# A fixed environment: the offscreen platform, one font folder with a fresh font cache, no
-# accessibility bus, the C locale, a private runtime folder.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-cat >"$scratch/fonts.conf" <<EOF
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>$scratch/fontcache</cachedir></fontconfig>
-EOF
-mkdir -m 700 "$scratch/runtime"
-export QT_QPA_PLATFORM=offscreen FONTCONFIG_FILE=$scratch/fonts.conf LC_ALL=C.UTF-8 \
-  XDG_RUNTIME_DIR=$scratch/runtime QT_ACCESSIBILITY=0
-unset DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_NO_GLIB QT_SCALE_FACTOR \
-  QT_FONT_DPI GLIBC_TUNABLES
+source scripts/bench-env.sh
 
 declare -A figure
 for name in construct/module construct/tabwidget-empty open/module request/module; do
-  log=$scratch/${name//\//_}.log
-  valgrind --tool=callgrind --collect-atstart=no --instr-atstart=no \
-    --callgrind-out-file=/dev/null "$bench" --instructions="$name" --runs="$runs" >"$log" 2>&1 ||
-    { cat "$log" >&2; exit 2; }
-  units=$(awk -v name="$name" '$1 == name { print $2 }' "$log")
-  collected=$(awk '/Collected :/ { print $NF }' "$log")
-  figure[instructions/$name]=$((collected / (units * runs)))
+  figure[instructions/$name]=$(callgrind_count "$bench" "$name" "$runs")
 done
 while read -r name bytes; do
   figure[$name]=$bytes
