@@ -1,10 +1,11 @@
 # Sourced by the benchmark scripts: a fixed environment for figures that repeat run to run. The
-# offscreen platform, one font folder with a font cache of its own, no accessibility bus, the C
-# locale, a private runtime folder. Needs $scratch, a folder the caller removes.
+# offscreen platform, the system's font rules (aliases, substitutions) over one font folder with a
+# font cache of its own, no accessibility bus, the C locale, a private runtime folder. Needs
+# $scratch, a folder the caller removes.
 cat >"$scratch/fonts.conf" <<FONTS
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>$scratch/fontcache</cachedir></fontconfig>
+<fontconfig><include ignore_missing="yes">/etc/fonts/conf.d</include><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>$scratch/fontcache</cachedir></fontconfig>
 FONTS
 mkdir -p -m 700 "$scratch/runtime"
 export QT_QPA_PLATFORM=offscreen FONTCONFIG_FILE=$scratch/fonts.conf LC_ALL=C.UTF-8 \
