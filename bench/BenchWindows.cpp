@@ -1,6 +1,11 @@
 #include "BenchWindows.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QCoreApplication>
+#include <QObject>
+#include <QWidget>
 
 #include "BenchHost.h"
 
@@ -11,6 +16,23 @@ namespace {
 // Loop turns allowed for a posted request to arrive; far more than it ever takes.
 constexpr int turnLimit = 100;
 
+// PATCHEDITOR_BENCH_EXTRA_BYTES=N gives every window one more object holding an N-byte block: the
+// added work per window that the instruction-count gate must notice.
+int extraBytesPerWindow()
+{
+    static const int bytes =
+        std::max(0, qEnvironmentVariableIntValue("PATCHEDITOR_BENCH_EXTRA_BYTES"));
+    return bytes;
+}
+
+class ExtraBlock : public QObject {
+public:
+    ExtraBlock(QObject* owner, int bytes) : QObject(owner), block(std::size_t(bytes)) {}
+
+private:
+    std::vector<char> block;
+};
+
 } // namespace
 
 QWidget* createEditorWindow()
@@ -18,6 +40,8 @@ QWidget* createEditorWindow()
     QWidget* window = BenchHost::instance().addOn()->CreateEditorWindow(openKind, nullptr);
     if (!window)
         fail("CreateEditorWindow gave no window");
+    if (const int bytes = extraBytesPerWindow())
+        new ExtraBlock(window, bytes);
     return window;
 }
 

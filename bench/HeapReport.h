@@ -7,5 +7,8 @@ namespace bench {
 // open/close cycles. Meant for GLIBC_TUNABLES=glibc.malloc.tcache_count=0, so that freed blocks
 // are not held back in per-thread caches. Returns the exit status.
 int printHeapReport();
+// The window figures alone, one "<name> <bytes>" line each, for the instruction-count gate:
+// heap/window-before-content, heap/window-after-one-page and heap/tabwidget-empty.
+int printWindowHeap();
 
 } // namespace bench

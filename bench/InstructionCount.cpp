@@ -6,6 +6,7 @@
 #include <valgrind/callgrind.h>
 #else
 #define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_START_INSTRUMENTATION
 #endif
 
 #include "Operations.h"
@@ -29,6 +30,9 @@ int countInstructions(const std::string& name, int runs)
         operation->run();
         operation->tidy();
     }
+    // Under --instr-atstart=no the start-up and the warm-up run at full speed; the counts are
+    // collected only between the toggles either way.
+    CALLGRIND_START_INSTRUMENTATION;
     for (int i = 0; i < runs; ++i) {
         CALLGRIND_TOGGLE_COLLECT;
         operation->run();

@@ -1,6 +1,7 @@
 // patcheditor_bench: the module's costs beside what a Qt developer would write instead.
 //   (no mode)                 Google Benchmark wall times, then the ratios ours / anchor
 //   --heap                    heap figures (run with GLIBC_TUNABLES=glibc.malloc.tcache_count=0)
+//   --heap=window             the window's heap figures alone, as the gate reads them
 //   --instructions=CASE       fixed-count mode for callgrind; --runs=N (default 20)
 //   --check                   proves the request cases free every carrier inside the run
 //   --list                    the case names
@@ -53,6 +54,8 @@ int runMode(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--heap") == 0)
             return bench::printHeapReport();
+        if (std::strcmp(argv[i], "--heap=window") == 0)
+            return bench::printWindowHeap();
         if (std::strcmp(argv[i], "--check") == 0)
             return bench::checkRequestRuns();
         if (std::strcmp(argv[i], "--list") == 0) {

@@ -1,7 +1,6 @@
 #include "hostkit/EditorWindowParts.h"
 
 #include <QLayout>
-#include <QStackedWidget>
 #include <QString>
 #include <QWidget>
 
@@ -45,12 +44,18 @@ int contentCount(const QWidget* window, int page)
 
 int frontPage(const QWidget* window)
 {
-    const auto* stack = window->findChild<QStackedWidget*>(QStringLiteral("pageStack"));
+    // A host sees the front page as the one placeholder in the stack that is not hidden.
+    const auto* stack = window->findChild<QWidget*>(QStringLiteral("pageStack"));
+    int front = -1;
     for (int n = 0; stack && n < editorPageCount; ++n) {
-        if (stack->currentWidget() && stack->currentWidget() == placeholderOf(window, n))
-            return n;
+        const QWidget* placeholder = placeholderOf(window, n);
+        if (!placeholder || placeholder->parentWidget() != stack || placeholder->isHidden())
+            continue;
+        if (front >= 0)
+            return -1;
+        front = n;
     }
-    return -1;
+    return front;
 }
 
 std::string pageFaults(const QWidget* window)

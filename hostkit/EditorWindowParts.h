@@ -18,7 +18,8 @@ QWidget* contentOf(const QWidget* window, int page);
 std::vector<int> filledPages(const QWidget* window);
 // How many content widgets the placeholder of `page` holds.
 int contentCount(const QWidget* window, int page);
-// The page whose placeholder is at the front of the page stack "pageStack", or -1.
+// The page whose placeholder is the one not hidden in the page stack "pageStack", or -1 when
+// none or several are.
 int frontPage(const QWidget* window);
 // What is wrong with a window at rest, empty when nothing is: the front page must be the current
 // tab's, no page may hold more than one content widget, and a page's content must be in the

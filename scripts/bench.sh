@@ -16,7 +16,9 @@ build=${BENCH_BUILD_DIR:-build/bench}
 cmake --preset bench -B "$build" >/dev/null
 cmake --build "$build" --target patcheditor_bench -j "$jobs"
 bench=$build/bin/patcheditor_bench
-export QT_QPA_PLATFORM=offscreen
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+source scripts/bench-env.sh
 
 echo "=== check: the request cases free every carrier inside the measured run"
 "$bench" --check
@@ -34,18 +36,10 @@ if ! command -v valgrind >/dev/null; then
 fi
 
 echo "=== instructions (callgrind, per window or request)"
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 declare -A perUnit
 for name in construct/module construct/tabwidget-empty construct/tabwidget-real \
   open/module open/direct request/module request/invoke-string request/invoke-functor; do
-  runs=10
-  log=$scratch/${name//\//_}.log
-  valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=/dev/null \
-    "$bench" --instructions="$name" --runs="$runs" >"$log" 2>&1
-  units=$(awk -v name="$name" '$1 == name { print $2 }' "$log")
-  collected=$(awk '/Collected :/ { print $NF }' "$log")
-  perUnit[$name]=$((collected / (units * runs)))
+  perUnit[$name]=$(callgrind_count "$bench" "$name" 10)
   printf '  %-28s %12d\n' "$name" "${perUnit[$name]}"
 done
 

@@ -4,7 +4,8 @@
 # check for 4-byte pointers, the export check and the validation of our module run as tests of the
 # debug build; the SDK check installs the debug build and builds and runs the examples against it;
 # the sources must be formatted as .clang-format has them, and doxygen must generate the SDK's
-# reference from its headers without a warning.
+# reference from its headers without a warning; the instruction-count gate compares the default
+# build's benchmark figures with their baseline.
 # JOBS sets the parallelism of the builds and the test runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,6 +34,8 @@ cmake --build --preset tsan -j "$jobs" --target tabcommon_thread_tests reliabili
 
 echo "=== default: tests"
 ctest --preset default -j "$jobs"
+echo "=== performance: the instruction-count gate on the default build's benchmarks"
+scripts/perf-gate.sh --no-build
 echo "=== asan: tests"
 ctest --preset asan -j "$jobs"
 echo "=== tsan: threaded tests"

@@ -37,11 +37,15 @@ PatchIEditorExtensions::PatchIEditorExtensions(IGenericEditorPluginInterface* ad
     // background.
     setPageColour(pageGrey, false);
     setBGColour(dialogGrey);
-    // The host shows it as a window of its own: it closes by the platform's Close key.
-    NSTabCommon::installCloseKey(this);
 }
 
 PatchIEditorExtensions::~PatchIEditorExtensions() = default;
+
+void PatchIEditorExtensions::makeShowKeys(NSTabCommon::PendingShortcuts& pending)
+{
+    CTabDialog::makeShowKeys(pending);
+    NSTabCommon::addCloseKey(pending, this);
+}
 
 IHostFrame* PatchIEditorExtensions::hostFrame()
 {

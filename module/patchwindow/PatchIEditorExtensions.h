@@ -28,6 +28,11 @@ public:
     HRESULT SetHostFrame(IHostFrame* frame) override;
     HRESULT GetAddOn(void** out) override;
 
+protected:
+    // The tab switch keys, and the platform's Close key when the host shows the window as a window
+    // of its own.
+    void makeShowKeys(NSTabCommon::PendingShortcuts& pending) override;
+
 private:
     IHostFrame* attachedFrame = nullptr;
     IGenericEditorPluginInterface* const addOn;

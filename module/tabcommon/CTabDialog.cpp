@@ -13,11 +13,13 @@
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QPoint>
+#include <QSignalBlocker>
 #include <QStringBuilder>
 #include <QVariant>
 
 #include "tabcommon/PageStack.h"
 #include "tabcommon/PanelColours.h"
+#include "tabcommon/PendingShortcuts.h"
 #include "tabcommon/ShowPageAction.h"
 #include "tabcommon/TabSwitchKeys.h"
 #include <patcheditor/CVelmoraTabWidget.h>
@@ -31,6 +33,7 @@ namespace {
 const QSize smallestInitialSize(711, 601);
 const QRect pageStackArea(19, 42, 710, 530);
 constexpr int tabWidth = 116;
+const QColor pageStackForeground(255, 255, 255);
 
 // The placeholder prefix followed by the page number in decimal. Formatted by hand: QString::arg
 // parses its pattern and formats the number into a temporary string for each page.
@@ -125,7 +128,10 @@ CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWi
 
     tabWidget = new (std::nothrow) CVelmoraTabWidget(this, tabBarObjectName);
     if (tabWidget) {
-        setPaletteBackgroundColor(tabWidget, colours.page);
+        // The tab bar's palette carries the page stack's colours too: the bar paints its titles in
+        // colours of its own, and the stack, its child, inherits them instead of holding a
+        // palette of its own.
+        setPaletteColors(tabWidget, pageStackForeground, colours.page);
         tabWidget->setEnblFontColor(QColor(255, 255, 255));
         tabWidget->setDisablFontColor(QColor(0, 0, 0));
         tabWidget->setTitleString(QString());
@@ -138,8 +144,12 @@ CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWi
     pageStack = new (std::nothrow) PageStack(tabWidget ? static_cast<QWidget*>(tabWidget) : this);
     if (pageStack) {
         pageStack->setObjectName(QLatin1String(pageStackObjectName));
+        pageStack->reserve(pageCount);
         pageStack->setGeometry(pageStackArea);
-        setPaletteColors(pageStack, QColor(255, 255, 255), colours.page);
+        if (tabWidget)
+            pageStack->setAutoFillBackground(true);
+        else
+            setPaletteColors(pageStack, pageStackForeground, colours.page);
         pageStack->setLineWidth(0);
     }
 
@@ -153,7 +163,6 @@ CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWi
         connect(tabWidget, &CVelmoraTabWidget::tabChanged, pageStack, &PageStack::raiseWidget);
         connect(pageStack, &PageStack::aboutToShow, this, &CTabDialog::requestRaisedPage);
         tabWidget->installEventFilter(this);
-        installTabSwitchKeys(this, tabWidget);
     }
 
     pageInfos.resize(pageCount);
@@ -162,6 +171,30 @@ CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWi
 CTabDialog::~CTabDialog()
 {
     pageInfos.clear();
+}
+
+void CTabDialog::showEvent(QShowEvent* event)
+{
+    // The keys are made on the first show: a window that is never shown needs none, and made with
+    // the window they would cost every construction their objects. All of them or none: a show
+    // that cannot make one leaves them to a later show, and nothing thrown goes on into the host's
+    // show(). Made once, or a second show would leave every key ambiguous.
+    if (!showKeysMade) {
+        try {
+            PendingShortcuts pending;
+            makeShowKeys(pending);
+            pending.keepAll();
+            showKeysMade = true;
+        } catch (...) {
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void CTabDialog::makeShowKeys(PendingShortcuts& pending)
+{
+    if (tabWidget && pageStack)
+        addTabSwitchKeys(pending, this, tabWidget);
 }
 
 QSize CTabDialog::initialSize(QSize minimumSizeHint)
@@ -198,7 +231,9 @@ void CTabDialog::setPageColour(QColor colour, bool refresh)
         if (refresh && current >= 0)
             requestPage(current);
     }
-    if (pageStack)
+    // A stack that inherits the bar's colours follows them; one with colours of its own is given
+    // the new one too.
+    if (pageStack && (!tabWidget || pageStack->testAttribute(Qt::WA_SetPalette)))
         setPaletteBackgroundColor(pageStack, colour);
 }
 
@@ -209,9 +244,7 @@ void CTabDialog::setMinimumDialogSize(int width, int height)
 
 int CTabDialog::registeredPageCount() const
 {
-    return int(
-        std::count_if(pageInfos.begin(), pageInfos.end(),
-                      [](const std::unique_ptr<tabDialogInfo>& info) { return bool(info); }));
+    return registeredPages;
 }
 
 const tabDialogInfo* CTabDialog::pageInfo(int page) const
@@ -243,6 +276,7 @@ void CTabDialog::addPage(Guid classId, const QString& title)
     }
 
     pageInfos[n] = std::make_unique<tabDialogInfo>(tabDialogInfo{classId, page, false});
+    ++registeredPages;
 }
 
 bool CTabDialog::hasContent(int page) const
@@ -254,12 +288,14 @@ bool CTabDialog::hasContent(int page) const
 void CTabDialog::openAt(int page)
 {
     if (tabWidget) {
-        // The window is nobody's yet: no slot of the host's hears this change, and its echo from
-        // the page stack asks for nothing.
-        const QPointer<CTabDialog> self(this);
-        const ScopedValue<int> showing(self, pageBeingShown, page);
+        // The window is nobody's yet: no slot of the host's would hear this change, and the page
+        // stack's echo would ask for nothing. So the bar changes quietly and the stack is turned
+        // to match it.
         try {
+            const QSignalBlocker quiet(tabWidget);
             tabWidget->changeTab(page);
+            if (pageStack)
+                pageStack->showWidget(tabWidget->tabId());
         } catch (...) {
         }
     }

@@ -23,6 +23,7 @@ class QVariant;
 namespace NSTabCommon {
 
 class PageStack;
+class PendingShortcuts;
 
 // The frame of a tabbed window whose page contents are made by the host: a tab bar, a stack of
 // page placeholders, colours, font and size. A page's content is asked of the component host on
@@ -71,6 +72,13 @@ protected:
 
     CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWidget* parent,
                const char* name, Qt::WindowFlags flags, const InitialColours& colours);
+
+    // Makes the window's keys on its first show (see makeShowKeys). Nothing thrown leaves it.
+    void showEvent(QShowEvent* event) override;
+    // The keys the window makes on its first show, into `pending`: the tab switch keys, when it
+    // has its tab bar and page stack. Throws when one cannot be made; the window then keeps none of
+    // them and tries again on its next show. A window that adds keys of its own calls this too.
+    virtual void makeShowKeys(PendingShortcuts& pending);
 
 public:
     // [GUI thread] Where a new window opens: `page` becomes current at once, without its content,
@@ -122,6 +130,8 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::vector<std::unique_ptr<tabDialogInfo>> pageInfos;
+    // The pages added so far, which fill pageInfos from the start.
+    int registeredPages = 0;
     PageStack* pageStack = nullptr;
     CVelmoraTabWidget* tabWidget = nullptr;
     IComponentHost* hostServices;
@@ -132,6 +142,8 @@ private:
     // Whether the opening request, once it arrives, still makes the current page. Cleared by the
     // host's first choice, which may come from any thread (ShowEditorPage), or by its arrival.
     std::atomic<bool> openingPending{false};
+    // Whether the keys of the first show are made; until then each show tries again.
+    bool showKeysMade = false;
 };
 
 } // namespace NSTabCommon

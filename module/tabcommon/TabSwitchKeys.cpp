@@ -1,12 +1,9 @@
 #include "tabcommon/TabSwitchKeys.h"
 
-#include <memory>
-#include <new>
-
-#include <QEvent>
 #include <QKeySequence>
 #include <QShortcut>
 
+#include "tabcommon/PendingShortcuts.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 
 namespace NSTabCommon {
@@ -23,26 +20,21 @@ void stepTab(CVelmoraTabWidget* tabBar, int step)
     tabBar->changeTab(((current + step) % count + count) % count);
 }
 
-// A shortcut on `window` that moves `tabBar` `step` tabs on. Throws when Qt cannot make it; the
-// caller deletes what it returned before.
-std::unique_ptr<QShortcut> makeSwitchKey(QWidget* window, CVelmoraTabWidget* tabBar,
-                                         const QList<QKeySequence>& keys, int step)
+// A shortcut on `window` that moves `tabBar` `step` tabs on, held in `pending`.
+void addSwitchKey(PendingShortcuts& pending, QWidget* window, CVelmoraTabWidget* tabBar,
+                  const QList<QKeySequence>& keys, int step)
 {
     // Active while the focus is anywhere in the window, not in the rest of a host window the
     // dialog may be part of.
-    auto shortcut = std::make_unique<QShortcut>(window);
-    // The context first: each of the two registers every key with the application again.
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    shortcut->setKeys(keys);
+    QShortcut& shortcut = pending.add(window, Qt::WidgetWithChildrenShortcut, keys);
     // The bar as context: the connection goes with it. Run from Qt's key delivery, so nothing
     // thrown by the tab change (a host's slot on tabChanged) goes further than here.
-    QObject::connect(shortcut.get(), &QShortcut::activated, tabBar, [tabBar, step] {
+    QObject::connect(&shortcut, &QShortcut::activated, tabBar, [tabBar, step] {
         try {
             stepTab(tabBar, step);
         } catch (...) {
         }
     });
-    return shortcut;
 }
 
 // The platform's bindings do not change while the application runs: asked for once.
@@ -71,51 +63,12 @@ const QList<QKeySequence>& previousKeys()
     return keys;
 }
 
-// Makes the window's two shortcuts when it is first shown: a window that is never shown needs
-// none, and shortcuts made with the window would cost every construction about a tenth more.
-class SwitchKeysOnShow : public QObject {
-public:
-    SwitchKeysOnShow(QWidget* window, CVelmoraTabWidget* tabBar)
-        : QObject(window), watchedWindow(window), switchedBar(tabBar)
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == watchedWindow && event->type() == QEvent::Show)
-            makeKeys();
-        return false;
-    }
-
-private:
-    // Both keys or neither: a show whose allocation fails leaves the filter in place, and the keys
-    // are made on a later show. Nothing thrown here goes on into the host's show().
-    void makeKeys()
-    {
-        try {
-            auto next = makeSwitchKey(watchedWindow, switchedBar, nextKeys(), 1);
-            auto previous = makeSwitchKey(watchedWindow, switchedBar, previousKeys(), -1);
-            // The window owns them from here; made once, or a second show would make the keys
-            // ambiguous.
-            next.release();
-            previous.release();
-            watchedWindow->removeEventFilter(this);
-        } catch (...) {
-        }
-    }
-
-    QWidget* watchedWindow;
-    CVelmoraTabWidget* switchedBar;
-};
-
 } // namespace
 
-void installTabSwitchKeys(QWidget* window, CVelmoraTabWidget* tabBar)
+void addTabSwitchKeys(PendingShortcuts& pending, QWidget* window, CVelmoraTabWidget* tabBar)
 {
-    // Owned by the window, like the shortcuts it makes.
-    new (std::nothrow) SwitchKeysOnShow(window, tabBar);
+    addSwitchKey(pending, window, tabBar, nextKeys(), 1);
+    addSwitchKey(pending, window, tabBar, previousKeys(), -1);
 }
 
 } // namespace NSTabCommon

@@ -5,12 +5,13 @@ class QWidget;
 
 namespace NSTabCommon {
 
-// Gives `window` the keys that move a tabbed window between its tabs from any widget inside it:
-// the platform's NextChild and PreviousChild bindings (Ctrl+Tab, Ctrl+Shift+Tab) and
+class PendingShortcuts;
+
+// Makes into `pending` the keys that move a tabbed window between its tabs from any widget inside
+// it: the platform's NextChild and PreviousChild bindings (Ctrl+Tab, Ctrl+Shift+Tab) and
 // Ctrl+PgDown / Ctrl+PgUp go to the next / previous tab, wrapping at the ends. The tab changes go
 // through `tabBar`'s changeTab, as a click's do; what a slot on tabChanged throws stays in the key
-// handler. The keys are made when the window is first shown, or on a later show when they could
-// not be made then; they, and what makes them, are owned by `window`.
-void installTabSwitchKeys(QWidget* window, CVelmoraTabWidget* tabBar);
+// handler. Throws when Qt cannot make a key; what was made stays in `pending`.
+void addTabSwitchKeys(PendingShortcuts& pending, QWidget* window, CVelmoraTabWidget* tabBar);
 
 } // namespace NSTabCommon

@@ -1,5 +1,3 @@
-#include <QStackedWidget>
-
 #include "PatchWindowFixture.h"
 #include "hostlibs/widgets/CVelmoraTabWidget_p.h"
 #include "tabcommon/CTabDialogPeer.h"

@@ -176,9 +176,10 @@ TEST_F(AllocationFailure, ADeferredRequestIsCarriedOutOrLostWithoutTrace)
 enum class Lack { Window, TabBar, PageStack, Shortcuts, OpeningRequest, Nothing };
 
 // A window made under allocation failure: none at all, or one that lacks its tab bar, its page
-// stack, one of its shortcuts (the two tab switching ones, the Close key) or its opening request.
-// Whatever it lacks, the host's operations on it answer, its close deletes it with its contents,
-// and nothing leaks.
+// stack or its opening request. Its shortcuts (the two tab switching ones, the Close key) are made
+// on its first show, so no failure inside CreateEditorWindow takes them from a window that has its
+// tab bar and stack. Whatever it lacks, the host's operations on it answer, its close deletes it
+// with its contents, and nothing leaks.
 TEST_F(AllocationFailure, AWindowLackingAnyPartStillAnswersAndClosesCleanly)
 {
     IGenericEditorPluginInterface* addOn = initialisedAddOn();
@@ -243,7 +244,7 @@ TEST_F(AllocationFailure, AWindowLackingAnyPartStillAnswersAndClosesCleanly)
     EXPECT_EQ(lacks.count(Lack::Window), 1u);
     EXPECT_GE(lacks.count(Lack::TabBar), 1u);
     EXPECT_GE(lacks.count(Lack::PageStack), 1u);
-    EXPECT_GE(lacks.count(Lack::Shortcuts), 1u);
+    EXPECT_EQ(lacks.count(Lack::Shortcuts), 0u);
     EXPECT_GE(lacks.count(Lack::OpeningRequest), 1u);
     EXPECT_EQ(lacks.count(Lack::Nothing), 1u);
     EXPECT_EQ(addOn->Release(), 0);

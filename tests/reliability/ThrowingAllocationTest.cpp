@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QShortcut>
 #include <QTest>
 #include <QWidget>
 
@@ -161,8 +162,8 @@ TEST_F(ThrowingAllocation, ContentLaidOutWhileAnyAllocationFailsIsLaidOutWholeOn
     RecordProperty("failures_injected", injected);
 }
 
-// The switch keys are made on the window's first show: a failure there goes no further than the
-// show, and the keys are made, once, on a later one.
+// The switch keys and the Close key are made on the window's first show: a failure there goes no
+// further than the show, and the keys are made, all of them and once, on a later one.
 TEST_F(ThrowingAllocation, AFirstShowThatFailsMakesTheSwitchKeysOnALaterShow)
 {
     const int injected = failEachAllocationInTurn(
@@ -174,6 +175,7 @@ TEST_F(ThrowingAllocation, AFirstShowThatFailsMakesTheSwitchKeysOnALaterShow)
         [&](QWidget* window, int) {
             window->hide();
             showActive(window);
+            EXPECT_EQ(window->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly).size(), 3);
             pressCtrlTab(window);
             EXPECT_EQ(tabBarOf(window)->tabId(), 1);
             EXPECT_EQ(contentCount(window, 1), 1);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "tabcommon/PageStack.h"
 
@@ -99,6 +103,100 @@ TEST_F(PageStackTest, WidgetAddedUnderAKnownIdTakesItOver)
     ASSERT_EQ(announced.count(), 1);
     EXPECT_EQ(stack.currentWidget(), replacement);
     EXPECT_EQ(stack.frontId(), 3);
+}
+
+// The front widget fills the contents rectangle, inside the frame, through raises and resizes;
+// every other widget is hidden.
+TEST_F(PageStackTest, FrontWidgetFillsTheContentsRectAndTheOthersAreHidden)
+{
+    stack.resize(300, 200);
+    stack.show();
+    stack.setFrameStyle(QFrame::Box | QFrame::Plain);
+    stack.setLineWidth(3);
+    const auto expectFront = [&](int front) {
+        for (int id : ids) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(stack.widget(id)->isHidden(), id != front);
+        }
+        EXPECT_EQ(stack.widget(front)->geometry(), QRect(3, 3, 294, 194));
+    };
+    expectFront(7);
+    stack.raiseWidget(11);
+    expectFront(11);
+    stack.resize(400, 100);
+    EXPECT_EQ(stack.currentWidget()->geometry(), QRect(3, 3, 394, 94));
+}
+
+// A widget deleted leaves the stack; when it was the front one, the next widget comes to the
+// front, unannounced.
+TEST_F(PageStackTest, DeletedWidgetLeavesTheStackAndTheNextComesToTheFront)
+{
+    QSignalSpy announced(&stack, &PageStack::aboutToShow);
+    delete pages[0];
+    EXPECT_EQ(stack.count(), 2);
+    EXPECT_EQ(stack.widget(7), nullptr);
+    EXPECT_EQ(stack.frontId(), 3);
+    EXPECT_FALSE(pages[1]->isHidden());
+
+    delete pages[2];
+    EXPECT_EQ(stack.frontId(), 3);
+    delete pages[1];
+    EXPECT_EQ(stack.frontId(), -1);
+    EXPECT_EQ(stack.currentWidget(), nullptr);
+    EXPECT_EQ(announced.count(), 0);
+}
+
+// Assistive technology sees a layered pane of the pages in the order added; at a point it finds
+// the front page only.
+TEST_F(PageStackTest, AssistiveTechnologySeesALayeredPaneOfThePages)
+{
+    stack.resize(200, 100);
+    stack.show();
+    QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(&stack);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->role(), QAccessible::LayeredPane);
+    ASSERT_EQ(pane->childCount(), 3);
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_EQ(pane->child(n)->object(), pages[n]);
+        EXPECT_EQ(pane->indexOfChild(pane->child(n)), n);
+    }
+    stack.raiseWidget(3);
+    QAccessibleInterface* hit =
+        pane->childAt(stack.mapToGlobal(QPoint(50, 50)).x(), stack.mapToGlobal(QPoint(50, 50)).y());
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->object(), pages[1]);
+}
+
+// Focus inside the page going away moves into the page coming in: to the widget that last had
+// focus there, else to its first focusable widget. Focus elsewhere stays where it is.
+TEST(PageStackFocus, FocusOnTheOldFrontPageMovesToTheNewOne)
+{
+    QWidget window;
+    auto* outside = new QLineEdit(&window);
+    auto* stack = new PageStack(&window);
+    stack->setGeometry(0, 30, 200, 100);
+    QLineEdit* edits[3];
+    for (int id = 0; id < 3; ++id) {
+        auto* page = new QWidget(stack);
+        edits[id] = new QLineEdit(page);
+        stack->addWidget(page, id);
+    }
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    edits[0]->setFocus();
+    stack->raiseWidget(1);
+    EXPECT_EQ(QApplication::focusWidget(), edits[1]) << "the first focusable widget of the page";
+
+    stack->raiseWidget(0);
+    EXPECT_EQ(QApplication::focusWidget(), edits[0]);
+    stack->raiseWidget(1);
+    EXPECT_EQ(QApplication::focusWidget(), edits[1]) << "the page's own focus widget";
+
+    outside->setFocus();
+    stack->raiseWidget(2);
+    EXPECT_EQ(QApplication::focusWidget(), outside);
 }
 
 } // namespace

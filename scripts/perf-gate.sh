@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The instruction-count gate: counts, under callgrind, the instructions of a window's construction,
+# of opening a window to its first page and of one page request, measures the heap of one window,
+# and compares each figure with bench/perf-baseline.txt. It fails when a figure grows by more than
+# the tolerance (2 %); a figure that falls by more says that the baseline may be rewritten.
+#   scripts/perf-gate.sh              build the benchmarks, measure, compare
+#   scripts/perf-gate.sh --update     measure and rewrite the baseline (say why in the commit)
+#   --build-dir DIR                   the build to use (default build/default, the debug build CI
+#                                     makes anyway; the baseline holds that build's figures)
+#   --no-build                        use the build as it is
+# Wall times are not measured here: they are figures (scripts/bench.sh), never a pass or fail.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/jobs.sh
+
+baseline=bench/perf-baseline.txt
+tolerance=2
+runs=10
+build=build/default
+update=0
+buildFirst=1
+while [ $# -gt 0 ]; do
+  case $1 in
+    --update) update=1 ;;
+    --no-build) buildFirst=0 ;;
+    --build-dir) build=$2; shift ;;
+    *) echo "perf-gate: unknown argument $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+if ! command -v valgrind >/dev/null; then
+  echo "perf-gate: valgrind is not installed" >&2
+  exit 2
+fi
+if [ "$buildFirst" = 1 ]; then
+  [ -f "$build/CMakeCache.txt" ] || cmake --preset default -B "$build" >/dev/null
+  cmake --build "$build" --target patcheditor_bench patcheditor -j "$jobs" >/dev/null
+fi
+bench=$build/bin/patcheditor_bench
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+source scripts/bench-env.sh
+
+declare -A figure
+for name in construct/module construct/tabwidget-empty open/module request/module; do
+  figure[instructions/$name]=$(callgrind_count "$bench" "$name" "$runs")
+done
+while read -r name bytes; do
+  figure[$name]=$bytes
+done < <(GLIBC_TUNABLES=glibc.malloc.tcache_count=0 "$bench" --heap=window | grep '^heap/')
+
+# Gated: the module's figures. The QTabWidget anchors are Qt's own, printed for the ratios.
+gated=(instructions/construct/module instructions/open/module instructions/request/module
+  heap/window-before-content heap/window-after-one-page)
+anchors=(instructions/construct/tabwidget-empty heap/tabwidget-empty)
+
+if [ "$update" = 1 ]; then
+  {
+    echo "# The instruction-count gate's baseline (scripts/perf-gate.sh; rewritten by --update)."
+    echo "# Build: $build ($(awk -F= '/^CMAKE_BUILD_TYPE:/ { print $2 }' "$build/CMakeCache.txt")),"
+    echo "# Qt $(qtpaths6 --qt-version 2>/dev/null || echo '?'), $(c++ --version | head -1)."
+    echo "# Instructions per window or request (callgrind), heap in bytes per window."
+    for name in "${gated[@]}" "${anchors[@]}"; do
+      echo "$name ${figure[$name]}"
+    done
+  } >"$baseline"
+  echo "perf-gate: $baseline rewritten"
+fi
+
+declare -A base
+while read -r name value; do
+  base[$name]=$value
+done < <(grep -v '^#' "$baseline")
+
+status=0
+printf '%-40s %12s %12s %9s\n' figure measured baseline change
+for name in "${gated[@]}" "${anchors[@]}"; do
+  value=${figure[$name]:-}
+  old=${base[$name]:-}
+  if [ -z "$value" ] || [ -z "$old" ]; then
+    printf '%-40s %12s %12s %9s  MISSING\n' "$name" "${value:--}" "${old:--}" -
+    status=1
+    continue
+  fi
+  verdict=$(awk -v v="$value" -v b="$old" -v t="$tolerance" -v gated="$([[ " ${gated[*]} " == *" $name "* ]] && echo 1)" '
+    BEGIN {
+      c = 100 * (v - b) / b
+      mark = gated == "" ? "(anchor)" : (c > t ? "OVER" : (c < -t ? "below: --update may record it" : "ok"))
+      printf "%+8.2f%%  %s", c, mark
+    }')
+  printf '%-40s %12d %12d %s\n' "$name" "$value" "$old" "$verdict"
+  [[ $verdict == *OVER ]] && status=1
+done
+awk -v c="${figure[instructions/construct/module]}" -v a="${figure[instructions/construct/tabwidget-empty]}" \
+  -v h="${figure[heap/window-before-content]}" -v ha="${figure[heap/tabwidget-empty]}" 'BEGIN {
+    printf "ratios: construction %.3f of an empty-page QTabWidget, heap %.3f\n", c / a, h / ha }'
+if [ "$status" = 0 ]; then
+  echo "perf-gate: every figure within $tolerance % of the baseline"
+else
+  echo "perf-gate: FAILED: a figure grew by more than $tolerance % (or is missing)"
+fi
+exit "$status"
