@@ -66,14 +66,14 @@ TEST_P(PatchHostSettingsStore, PrivateDataComesBackAsSavedWithoutBeingJudged)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, PatchHostSettingsStore,
-    ::testing::Values(
-        KeptPrivateData{"TextOfAnotherModule", "page two", QStringLiteral("page two")},
-        KeptPrivateData{"EmptyText", "", QString(QLatin1String(""))},
-        KeptPrivateData{"TabNumber", "4", QStringLiteral("4")},
-        KeptPrivateData{"NumberBeyondTheTabs", "9", QStringLiteral("9")},
-        KeptPrivateData{"NegativeNumber", "-1", QStringLiteral("-1")},
-        KeptPrivateData{"TypedValue", "@Rect(1 2 3 4)", QRect(1, 2, 3, 4)},
-        KeptPrivateData{"Nothing", "@Invalid()", QVariant()}),
+    ::testing::Values(KeptPrivateData{"TextOfAnotherModule", "page two",
+                                      QStringLiteral("page two")},
+                      KeptPrivateData{"EmptyText", "", QString(QLatin1String(""))},
+                      KeptPrivateData{"TabNumber", "4", QStringLiteral("4")},
+                      KeptPrivateData{"NumberBeyondTheTabs", "9", QStringLiteral("9")},
+                      KeptPrivateData{"NegativeNumber", "-1", QStringLiteral("-1")},
+                      KeptPrivateData{"TypedValue", "@Rect(1 2 3 4)", QRect(1, 2, 3, 4)},
+                      KeptPrivateData{"Nothing", "@Invalid()", QVariant()}),
     [](const ::testing::TestParamInfo<KeptPrivateData>& info) { return info.param.what; });
 
 } // namespace
