@@ -15,6 +15,31 @@
 #include <patcheditor/IEditorExtensions.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
+namespace {
+
+// Private data for the log and the warnings: text in quotes, a number or another value as its
+// text, anything else by its type.
+QString describePrivateData(const QVariant& data)
+{
+    if (!data.isValid())
+        return QStringLiteral("<invalid>");
+    if (data.userType() == QMetaType::QString)
+        return QLatin1Char('"') + data.toString() + QLatin1Char('"');
+    if (data.canConvert<QString>())
+        return data.toString();
+    return QLatin1Char('<') + QLatin1String(data.typeName()) + QLatin1Char('>');
+}
+
+// A text store gives numbers back as text, so private data that reads back as the same text as
+// it was given counts as the same.
+bool samePrivateData(const QVariant& readBack, const QVariant& given)
+{
+    return readBack == given || (readBack.canConvert<QString>() && given.canConvert<QString>() &&
+                                 readBack.toString() == given.toString());
+}
+
+} // namespace
+
 EditorWindows::EditorWindows(IGenericEditorPluginInterface* addOn, const HostCatalogue& catalogue,
                              const ComponentHost& componentHost, IHostFrame* frame)
     : addOn_(addOn), catalogue_(catalogue), componentHost_(componentHost), frame_(frame)
@@ -81,18 +106,23 @@ void EditorWindows::restore(const std::vector<SavedWindow>& windows)
         IEditorExtensions* extensions = extensionsOf(window);
         if (!window || !entry || !extensions)
             continue;
-        // Given back straight after opening, as the add-on's call order has it: the saved tab
-        // wins over the one the window opens at, and reads back at once; its page is made when
-        // the loop turns.
-        const int tab = saved.privateData.toInt();
+        // Given back straight after opening, as the add-on's call order has it: the saved data
+        // wins over the tab the window opens at, and reads back at once; its page is made when
+        // the loop turns. The data is the window's own, handed back as it was saved.
+        const QString given = describePrivateData(saved.privateData);
         const HRESULT result = extensions->SetPrivateData(&saved.privateData);
         qCInfo(hostCalls).nospace().noquote()
-            << "SetPrivateData(" << tab << ") -> " << resultName(result);
-        emit privateDataRestored(window, tab);
-        if (FAILED(result) || currentTab(window) != tab)
-            reportWarning(QStringLiteral("the saved %1 window did not come back at tab %2")
-                              .arg(entry->name())
-                              .arg(tab));
+            << "SetPrivateData(" << given << ") -> " << resultName(result);
+        emit privateDataRestored(window, saved.privateData);
+        QVariant readBack;
+        if (FAILED(result) || FAILED(privateDataOf(window, &readBack)))
+            reportWarning(
+                QStringLiteral("the saved %1 window did not take back its private data %2")
+                    .arg(entry->name(), given));
+        else if (!samePrivateData(readBack, saved.privateData))
+            reportWarning(QStringLiteral("the saved %1 window was given private data %2 and reads "
+                                         "back %3")
+                              .arg(entry->name(), given, describePrivateData(readBack)));
     }
 }
 
@@ -154,7 +184,7 @@ HRESULT EditorWindows::privateDataOf(const QWidget* window, QVariant* data) cons
         return E_FAIL;
     const HRESULT result = extensions->GetPrivateData(data);
     qCInfo(hostCalls).nospace().noquote()
-        << "GetPrivateData -> " << data->toInt() << ", " << resultName(result);
+        << "GetPrivateData -> " << describePrivateData(*data) << ", " << resultName(result);
     return result;
 }
 

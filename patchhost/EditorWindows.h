@@ -30,8 +30,9 @@ public:
     // What a menu choice does: turns the current window to `kind`, or opens one for it when none
     // is open. Returns the window, or null when the add-on made none.
     QWidget* choose(int kind);
-    // Opens each saved window again and gives it back its private data at once, one after the
-    // other, without turning the loop.
+    // Opens each saved window again and gives it back its private data at once, as it was saved,
+    // one after the other, without turning the loop. A window that does not read back what it was
+    // given (as the same value or the same text) is kept, with a warning.
     void restore(const std::vector<SavedWindow>& windows);
     // Runs the event loop until `window` shows page `tab` with its content and the requests
     // that led there have been carried out. False when that does not happen within the settle
@@ -58,10 +59,10 @@ signals:
     // toolkit then closes are not announced with windowClosing.
     void quitting();
     // What the host did to a window, for a recorder: opened it for `kind` and attached the frame,
-    // asked it to turn to `kind`, restored its private data.
+    // asked it to turn to `kind`, gave it back its private data.
     void windowOpened(QWidget* window, int kind);
     void pageRequested(QWidget* window, int kind);
-    void privateDataRestored(QWidget* window, int tab);
+    void privateDataRestored(QWidget* window, const QVariant& data);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

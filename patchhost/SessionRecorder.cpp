@@ -24,10 +24,17 @@ SessionRecorder::SessionRecorder(const QString& path, EditorWindows& windows)
         if (const int slot = slotOf(window))
             record({StepOp::Request, slot, kind});
     });
-    connect(&windows, &EditorWindows::privateDataRestored, this, [this](QWidget* window, int tab) {
-        if (const int slot = slotOf(window))
-            record({StepOp::Private, slot, tab});
-    });
+    connect(&windows, &EditorWindows::privateDataRestored, this,
+            [this](QWidget* window, const QVariant& data) {
+                const int slot = slotOf(window);
+                bool isNumber = false;
+                const int number = data.toInt(&isNumber);
+                if (slot && isNumber)
+                    record({StepOp::Private, slot, number});
+                else if (slot)
+                    // A session's steps carry numbers; the step is left out, and said so.
+                    file_.write("# private data that is no number is not recorded\n");
+            });
 }
 
 SessionRecorder::~SessionRecorder() = default;

@@ -74,8 +74,9 @@ QString SettingsStore::problemWith(const HostCatalogue& catalogue,
         settings.setArrayIndex(i);
         const QString damage = damageOf(settings, catalogue);
         if (damage.isEmpty()) {
-            windows->push_back({settings.value(kindKey).toInt(),
-                                QVariant(settings.value(privateDataKey).toInt()),
+            // The private data is the window's own: handed back as the file gives it, which for
+            // a number the window saved is its text.
+            windows->push_back({settings.value(kindKey).toInt(), settings.value(privateDataKey),
                                 positionOf(settings)});
         } else {
             // The file is ours: the next save writes it again without this entry.
@@ -91,15 +92,14 @@ QString SettingsStore::problemWith(const HostCatalogue& catalogue,
 QString SettingsStore::damageOf(const QSettings& entry, const HostCatalogue& catalogue)
 {
     bool kindIsNumber = false;
-    bool tabIsNumber = false;
     const QString kindText = entry.value(kindKey).toString();
-    const QString tabText = entry.value(privateDataKey).toString();
     const int kind = kindText.toInt(&kindIsNumber);
-    const int tab = tabText.toInt(&tabIsNumber);
     if (!kindIsNumber || !catalogue.find(kind))
         return QStringLiteral("has no editor kind the module offers (kind \"%1\")").arg(kindText);
-    if (!tabIsNumber || !catalogue.findByPage(tab))
-        return QStringLiteral("has no page the module shows (privateData \"%1\")").arg(tabText);
+    // Whatever the window saved is kept, even nothing (an invalid variant is written as such);
+    // only an entry that lost the key is damaged.
+    if (!entry.contains(privateDataKey))
+        return QStringLiteral("has no private data");
     return {};
 }
 

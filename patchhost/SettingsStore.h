@@ -10,8 +10,9 @@
 class HostCatalogue;
 class QSettings;
 
-// One editor window as it is saved: the kind it was opened for, its private data and where its
-// frame was (none in files saved before positions were kept).
+// One editor window as it is saved: the kind it was opened for, its private data, which the host
+// keeps as the window gave it and never reads, and where its frame was (none in files saved before
+// positions were kept).
 struct SavedWindow {
     int kind = 0;
     QVariant privateData;
@@ -21,7 +22,8 @@ struct SavedWindow {
 // The open editor windows, kept between runs in an INI file. A file that this program cannot use
 // (damaged, foreign, of another format) is ignored with a warning and left as it is: nothing is
 // written to it. In a file of ours, a window entry that the module cannot open again (a kind it
-// does not offer, a page it does not show) is dropped with a warning naming it; the others load.
+// does not offer) or that lost its private data is dropped with a warning naming it; the others
+// load.
 class SettingsStore {
 public:
     // <user config folder>/patchhost/patchhost.ini
@@ -31,9 +33,9 @@ public:
 
     const QString& path() const { return path_; }
 
-    // The saved windows; none when the file is missing or unusable. Kinds and private data are
-    // checked against the catalogue, entry by entry: a kind it lists, a page one of its kinds
-    // opens.
+    // The saved windows; none when the file is missing or unusable. Each entry's kind is checked
+    // against the catalogue; its private data comes back as the file holds it, unjudged: text for
+    // a string, and for a number too (an INI file keeps no type for plain values).
     std::vector<SavedWindow> load(const HostCatalogue& catalogue);
     // Replaces the saved windows, unless load() found the file unusable.
     void save(const std::vector<SavedWindow>& windows);

@@ -11,13 +11,14 @@ demo_packages=(
   fonts-dejavu-core
 )
 
-# The tests, the sanitizer and layout checks, fuzzing and the benchmarks add these.
+# The tests, the sanitizer, layout and ABI checks, fuzzing and the benchmarks add these.
 packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-multilib
   clang-14 libclang-rt-14-dev
   valgrind xvfb xauth xdotool dbus-daemon at-spi2-core python3-pyatspi
   clang-format-14
+  abigail-tools
 )
 
 case "${1:-}" in

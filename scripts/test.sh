@@ -3,6 +3,7 @@
 # undefined-behaviour sanitizer build, and the thread-sanitizer build's threaded tests. The layout
 # check for 4-byte pointers, the export check and the validation of our module run as tests of the
 # debug build; the SDK check installs the debug build and builds and runs the examples against it;
+# the ABI check compares the debug build's host libraries with their baselines in hostlibs/abi/;
 # the sources must be formatted as .clang-format has them, and doxygen must generate the SDK's
 # reference from its headers without a warning; the instruction-count gate compares the default
 # build's benchmark figures with their baseline.
@@ -26,6 +27,8 @@ for preset in default asan; do
   cmake --build --preset "$preset" -j "$jobs"
 done
 scripts/sdk-check.sh build/default
+echo "=== abi: the host libraries against their ABI baselines"
+scripts/abi-check.sh build/default
 # The thread-sanitizer run needs only the programs whose tests are labelled "threads".
 echo "=== tsan: configure and build the threaded tests"
 cmake --preset tsan >/dev/null

@@ -44,8 +44,9 @@ TEST(PatchHostSavedWindows, ReopensTheSavedWindowAtItsTabAsAWindowTurnedThereLoo
     EXPECT_EQ(after, before) << "the reopened window does not look as it was left";
 }
 
-// The add-on's call order: the saved tab is handed back straight after the window is made and
-// attached, with no turn of the loop waited for in between.
+// The add-on's call order: the saved data is handed back straight after the window is made and
+// attached, with no turn of the loop waited for in between. It goes back as the file keeps it, the
+// tab's number as text, and the window reads back its tab.
 TEST(PatchHostSavedWindows, SavedTabIsGivenBackRightAfterOpeningAndStands)
 {
     QTemporaryDir dir;
@@ -71,7 +72,7 @@ TEST(PatchHostSavedWindows, SavedTabIsGivenBackRightAfterOpeningAndStands)
               (QStringList{"CreateEditorWindow(2) -> window, S_OK",
                            "GetEditorExtensions(window) -> extensions, S_OK",
                            "EditorWindowAttached: Patch Editor", "SetHostFrame -> S_OK",
-                           "SetPrivateData(4) -> S_OK", "GetPrivateData -> 4, S_OK"}))
+                           "SetPrivateData(\"4\") -> S_OK", "GetPrivateData -> 4, S_OK"}))
         << run.err.toStdString();
 }
 
@@ -143,17 +144,21 @@ TEST(PatchHostSavedWindows, UnusableFileIsIgnoredWithOneWarningAndLeftUnchanged)
     }
 }
 
-TEST(PatchHostSavedWindows, DamagedEntriesAreDroppedWithAWarningEachAndTheOthersRestored)
+// The host judges an entry by its kind alone; private data that names no tab goes back to the
+// window all the same, which reads back what it makes of it.
+TEST(PatchHostSavedWindows, EntriesOfKindsTheModuleLacksAreDroppedTheOthersGetTheirDataBack)
 {
     QTemporaryDir dir;
     const QString settings = dir.filePath(QStringLiteral("patchhost.ini"));
-    // Four windows: Output Patch at DIRECT OUT PATCH, a kind the module lacks, a tab that is no
-    // number, and Patch List at INPUT INSERT PATCH.
-    const QByteArray damaged = "[patchhost]\nformat=1\nwindows\\size=4\n"
+    // Five windows: Output Patch at DIRECT OUT PATCH, a kind the module lacks, Input Insert Patch
+    // with text that is no number, an entry without private data, and Patch List at INPUT INSERT
+    // PATCH.
+    const QByteArray damaged = "[patchhost]\nformat=1\nwindows\\size=5\n"
                                "windows\\1\\kind=2\nwindows\\1\\privateData=4\n"
                                "windows\\2\\kind=9\nwindows\\2\\privateData=0\n"
-                               "windows\\3\\kind=3\nwindows\\3\\privateData=left\n"
-                               "windows\\4\\kind=6\nwindows\\4\\privateData=2\n";
+                               "windows\\3\\kind=3\nwindows\\3\\privateData=page two\n"
+                               "windows\\4\\kind=1\n"
+                               "windows\\5\\kind=6\nwindows\\5\\privateData=2\n";
     writeFile(settings, damaged);
 
     const PatchHostRun run =
@@ -162,10 +167,12 @@ TEST(PatchHostSavedWindows, DamagedEntriesAreDroppedWithAWarningEachAndTheOthers
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QString dropping =
         QStringLiteral("patchhost: warning: settings file %1: dropping window ").arg(settings);
+    // The patch editor counts text that is no number as tab 0.
     EXPECT_EQ(run.hostErrorLines(),
               (QStringList{dropping + "2, which has no editor kind the module offers (kind \"9\")",
-                           dropping + "3, which has no page the module shows (privateData "
-                                      "\"left\")"}));
+                           dropping + "4, which has no private data",
+                           "patchhost: warning: the saved Input Insert Patch window was given "
+                           "private data \"page two\" and reads back 0"}));
     // The last window restored is the current one, the one captured.
     EXPECT_TRUE(run.out.contains(QStringLiteral("tab 2, Input Insert Patch")))
         << run.out.toStdString();

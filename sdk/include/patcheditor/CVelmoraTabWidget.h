@@ -14,10 +14,21 @@ class CVelmoraTabWidgetPrivate;
 // number k. A tab becomes current through changeTab, a mouse click, the keys Left, Right, Home and
 // End while the bar has focus, or the press action of the tab's accessible interface; every change
 // of the current tab is announced with tabChanged(k). The bar takes focus by Tab and by click, and
-// marks the current tab while it has focus. A widget placed as the tab bar's child below the
-// tabs (the widget stack) follows the bar's size when the stack anchor is on, keeping the stack
-// margins to the bar's right and bottom edges. With the anchor on, the bar draws a panel under the
-// tabs that reaches to its right and bottom edges, less the anchor margins.
+// marks the current tab while it has focus. Every member is for the GUI thread.
+//
+// The page area. All lengths are in the bar's own coordinates, in device-independent pixels, and
+// fixed: the tabs stand in a row 30 high from (15, 8), tab n at x = 15 + n * the tab width, so
+// their bottom edge is y = 38. With the anchor on (setAnchor), the bar draws a panel below them
+// from (15, 38) to 15 px short of its right and bottom edges, less the anchor margins, as a rim 4
+// px wide in the current tab's colour; inside the rim, from (19, 42), the panel is open: that is
+// where the pages go. The bar places nothing itself. A module makes its page stack (the widget
+// stack) a child of the bar and gives it its position, (19, 42) to fill the open panel; with the
+// widget stack anchor on (setWidgetStackAnchor), the bar then resizes each of its child widgets,
+// keeping the position, so that it ends the widget stack margins (19 unless set) short of the
+// bar's right and bottom edges, whenever the bar is resized or a margin set; a size that would
+// not be positive is not applied. With both anchors on and every margin as it starts, the stack
+// fills the open panel exactly. The patch editor does so: tab width 116, both anchors on, its
+// stack at (19, 42), 710 x 530 until the bar's first resize.
 class HOST_EXPORT CVelmoraTabWidget : public QWidget {
     Q_OBJECT
 
@@ -26,13 +37,21 @@ public:
     ~CVelmoraTabWidget() override;
 
     virtual void setTitleString(QString titles);
+    // The width of every tab, in pixels; 100 unless set.
     virtual void setTabWidth(int width);
     virtual void setEnblFontColor(QColor colour);
     virtual void setDisablFontColor(QColor colour);
+    // Draws the panel under the tabs (off unless set).
     virtual void setAnchor(bool on);
+    // How much further short of the bar's right and bottom edges the panel ends, in pixels; 0
+    // unless set.
     virtual void setAnchorMarginRight(int margin);
     virtual void setAnchorMarginBottom(int margin);
+    // Makes the bar's child widgets follow its size (off unless set); turned on, it resizes them
+    // at once.
     virtual void setWidgetStackAnchor(bool on);
+    // The distance from the widget stack's right and bottom edges to the bar's, in pixels; 19
+    // unless set. Applied at once while the widget stack anchor is on.
     virtual void setWidgetStackMarginRight(int margin);
     virtual void setWidgetStackMarginBottom(int margin);
     virtual void setDisablTabColor(QColor colour);
