@@ -25,6 +25,9 @@ public:
 // module; the progress shows those lines.
 constexpr char notApplicablePrefix[] = "not applicable: ";
 
+// An HRESULT as a message names it: "S_OK", "E_FAIL", ... or its hexadecimal value.
+std::string hresultText(std::int32_t result);
+
 inline void check(bool condition, const std::string& what)
 {
     if (!condition)
