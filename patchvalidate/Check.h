@@ -25,6 +25,10 @@ public:
 // module; the progress shows those lines.
 constexpr char notApplicablePrefix[] = "not applicable: ";
 
+// Starts each line of a passing check's note that reports something short of a failure at this
+// strictness; the progress shows those lines too.
+constexpr char warningPrefix[] = "warning: ";
+
 // An HRESULT as a message names it: "S_OK", "E_FAIL", ... or its hexadecimal value.
 std::string hresultText(std::int32_t result);
 
@@ -52,6 +56,12 @@ struct CheckContext {
     void notApplicable(const std::string& why)
     {
         note += (note.empty() ? "" : "\n") + (notApplicablePrefix + why);
+    }
+
+    // Reports in the note what fails only at a higher strictness.
+    void warn(const std::string& what)
+    {
+        note += (note.empty() ? "" : "\n") + (warningPrefix + what);
     }
 
     // A count that grows with the strictness.

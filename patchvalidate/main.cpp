@@ -5,6 +5,8 @@
 #include <iterator>
 #include <random>
 
+#include <patcheditor/Version.h>
+
 #include <QTemporaryDir>
 
 #include "hostkit/RuntimeFolder.h"
@@ -149,6 +151,10 @@ int main(int argc, char** argv)
         return exitUsage;
     }
     Options options = *parsed;
+    if (options.version) {
+        std::puts("patchvalidate " PATCHEDITOR_VERSION_STRING);
+        return 0;
+    }
     if (options.help) {
         std::fputs((usage() + "\n").c_str(), stdout);
         return listChecks();

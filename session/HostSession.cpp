@@ -218,6 +218,7 @@ void HostSession::open(std::int32_t kind)
     free->extensions = addOn->GetEditorExtensions(widget, nullptr);
     expect(free->extensions, "GetEditorExtensions gave nothing for a new window");
     free->pending.push_back(catalogue.pageOf(kind));
+    free->openingPending = true;
     host.watched.push_back(widget);
 }
 
@@ -240,6 +241,7 @@ void HostSession::request(std::int32_t targetNumber, std::int32_t kind)
     // Kinds 0 and below show page -kind during the call; the others are carried out later.
     if (kind <= 0) {
         if (kind > INT_MIN && catalogue.isPage(-kind)) {
+            supersedeOpening(*window);
             if (wellBehavedHost()) {
                 const int now = privateData(*window);
                 expect(now == -kind, "window " + std::to_string(targetNumber) +
@@ -258,8 +260,17 @@ void HostSession::request(std::int32_t targetNumber, std::int32_t kind)
                ") acted during the call (page " + std::to_string(before) + " before, " +
                std::to_string(now) + " after; " + std::to_string(host.createCount() - asked) +
                " contents asked for, expected none)");
-    if (kind <= catalogue.editorCount)
+    if (kind <= catalogue.editorCount) {
+        supersedeOpening(*window);
         window->pending.push_back(catalogue.pageOf(kind));
+    }
+}
+
+void HostSession::supersedeOpening(Window& window)
+{
+    if (window.openingPending && !window.pending.empty())
+        window.pending.erase(window.pending.begin());
+    window.openingPending = false;
 }
 
 void HostSession::click(std::int32_t slotNumber, int tab)
@@ -290,8 +301,10 @@ void HostSession::click(std::int32_t slotNumber, int tab)
                            std::to_string(tab) + " the private data reads " + std::to_string(now) +
                            ", expected " + std::to_string(tab));
     window->page = tab;
-    // Only a change of tab asks for the page; the tab shown already has its request.
-    if (tab != before)
+    supersedeOpening(*window);
+    // A change of tab asks for the page, and so does a click on the current tab while its page
+    // has no content.
+    if (tab != before || !window->shown.count(tab))
         window->pending.push_back(tab);
 }
 
@@ -317,7 +330,8 @@ void HostSession::setPrivate(std::int32_t slotNumber, std::int32_t value)
                              std::to_string(value) + ") GetPrivateData reads " +
                              std::to_string(now) + ", expected " + std::to_string(value));
     window->page = value;
-    if (value != before)
+    supersedeOpening(*window);
+    if (value != before || !window->shown.count(value))
         window->pending.push_back(value);
 }
 
@@ -375,6 +389,7 @@ void HostSession::turn(int rounds)
             }
         }
         window.pending.clear();
+        window.openingPending = false;
     }
 }
 

@@ -134,7 +134,8 @@ void privateDataFollowsClicks(CheckContext& context)
           "a new window for kind 1 given the private data of page " + std::to_string(savedPage) +
               " shows page " + std::to_string(restoredPage) + " once the loop turned, expected " +
               std::to_string(savedPage));
-    addOn.checkContents(restored, {addOn.pageOf(1), savedPage}, "the restored window: ");
+    // Restored before the loop turned: the page it opened at is not made.
+    addOn.checkContents(restored, {savedPage}, "the restored window: ");
     // A number that names no page changes nothing, and is no failure.
     for (const QVariant& noPage : {QVariant(-1), QVariant(catalogue.pages.back() + 1)}) {
         check(addOn.extensions(restored)->SetPrivateData(&noPage) == S_OK,

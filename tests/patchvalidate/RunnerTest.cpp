@@ -112,6 +112,14 @@ TEST(PatchValidateRunner, BadCommandLinesAreRefusedInOneLine)
     }
 }
 
+TEST(PatchValidateRunner, VersionIsThePackagesVersion)
+{
+    const ValidatorRun run = runValidator({QStringLiteral("--version")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, QStringLiteral("patchvalidate " PATCHEDITOR_PACKAGE_VERSION "\n"));
+    EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
+}
+
 // A session or fuzz input that cannot be read or parsed is neither a usage error nor a module
 // that cannot be loaded.
 TEST(PatchValidateRunner, UnreadableAndMalformedFilesHaveAStatusOfTheirOwn)
