@@ -16,17 +16,17 @@ constexpr int hostTimeoutMs = 20000;
 void runHost(CheckContext& context, const std::string& name, const std::string& what)
 {
     context.at(what);
-    const ChildOutcome outcome = runChild(
-        {"patchvalidate", "--host-process", name, context.module.path()}, hostTimeoutMs);
+    const ChildOutcome outcome =
+        runChild({"patchvalidate", "--host-process", name, context.module.path()}, hostTimeoutMs);
     std::string output = outcome.output;
     while (!output.empty() && output.back() == '\n')
         output.pop_back();
     const std::string said = output.empty() ? "" : ": " + output;
     check(outcome.end != ChildOutcome::End::TimedOut,
           what + " did not end within " + std::to_string(hostTimeoutMs) + " ms" + said);
-    check(outcome.end != ChildOutcome::End::Signalled,
-          what + " was killed by signal " + std::to_string(outcome.status) + " (" +
-              strsignal(outcome.status) + ")" + said);
+    check(outcome.end != ChildOutcome::End::Signalled, what + " was killed by signal " +
+                                                           std::to_string(outcome.status) + " (" +
+                                                           strsignal(outcome.status) + ")" + said);
     check(outcome.status == 0, what + said);
 }
 

@@ -10,10 +10,10 @@
 
 #include "hostkit/DispatcherProbe.h"
 #include "hostkit/EventLoop.h"
+#include "hostkit/PostedCarriers.h"
 #include "hostkit/RecordingComponentHost.h"
 #include "patchvalidate/Check.h"
 #include "patchvalidate/ModuleUnderCheck.h"
-#include "patchvalidate/hosts/CarrierWatch.h"
 #include <patcheditor/EditorDescriptor.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
@@ -74,7 +74,7 @@ void exitWithWorkersPosting(const std::string& modulePath)
         settleEvents(1);
     addOn->ShowEditorPage(window, kinds);
     application.reset();
-    const int postedAtExit = CarrierWatch::posted();
+    const int postedAtExit = PostedCarriers::posted();
     applicationGone = true;
     const HRESULT afterwards = addOn->ShowEditorPage(window, 1);
     while (callsAfter.load() < callsEachSide * workerCount)
@@ -88,11 +88,11 @@ void exitWithWorkersPosting(const std::string& modulePath)
                                   hresultText(afterwards) + ", expected S_OK");
     check(refused.load() == 0, std::to_string(refused.load()) +
                                    " of the workers' ShowEditorPage calls did not answer S_OK");
-    const int madeAfter = CarrierWatch::posted() - postedAtExit;
+    const int madeAfter = PostedCarriers::posted() - postedAtExit;
     check(madeAfter == 0, std::to_string(madeAfter) + " requests made after the application had "
                                                       "gone posted a carrier, expected none");
-    const int left = CarrierWatch::alive();
-    check(left == 0, std::to_string(left) + " of " + std::to_string(CarrierWatch::posted()) +
+    const int left = PostedCarriers::alive();
+    check(left == 0, std::to_string(left) + " of " + std::to_string(PostedCarriers::posted()) +
                          " request carriers outlive the application, expected none");
     delete window;
     check(addOn->Release() == 0, "the last Release did not answer 0");
@@ -117,17 +117,17 @@ void withoutQApplication(const std::string& application, const std::string& modu
     for (int kind = 1; kind <= kinds; ++kind) {
         HRESULT result = E_FAIL;
         EditorDescriptor* descriptor = addOn->CreateEditorDescriptor(kind, &result);
-        check(descriptor && result == S_OK,
-              "CreateEditorDescriptor(" + std::to_string(kind) + ") gave no descriptor, or " +
-                  hresultText(result) + " where S_OK was expected");
+        check(descriptor && result == S_OK, "CreateEditorDescriptor(" + std::to_string(kind) +
+                                                ") gave no descriptor, or " + hresultText(result) +
+                                                " where S_OK was expected");
         check(addOn->ReleaseEditorDescriptor(descriptor) == S_OK,
               "ReleaseEditorDescriptor did not answer S_OK");
     }
     HRESULT result = S_OK;
     QWidget* window = addOn->CreateEditorWindow(1, &result);
-    check(!window && result == E_FAIL,
-          std::string("CreateEditorWindow(1) gave ") + (window ? "a window" : "null") + " and " +
-              hresultText(result) + ", expected null and E_FAIL");
+    check(!window && result == E_FAIL, std::string("CreateEditorWindow(1) gave ") +
+                                           (window ? "a window" : "null") + " and " +
+                                           hresultText(result) + ", expected null and E_FAIL");
     check(!addOn->CreateEditorWindow(1, nullptr),
           "CreateEditorWindow(1, null) gave a window, expected null");
     check(addOn->Release() == 0, "the last Release did not answer 0");

@@ -21,9 +21,9 @@
 #include "hostkit/EditorWindowParts.h"
 #include "hostkit/EventLoop.h"
 #include "hostkit/LoadedModule.h"
+#include "hostkit/PostedCarriers.h"
+#include "hostkit/PostedEventOrdering.h"
 #include "hostkit/RecordingComponentHost.h"
-#include "tests/support/PostedCarriers.h"
-#include "tests/support/PostedEventOrdering.h"
 
 namespace {
 

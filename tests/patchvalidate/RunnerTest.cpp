@@ -16,6 +16,16 @@ namespace {
 
 const QString ourModule = QStringLiteral(PATCHEDITOR_MODULE);
 
+// A session file in `dir` holding `text`.
+QString writeSession(const QTemporaryDir& dir, const char* text)
+{
+    const QString path = dir.filePath(QStringLiteral("session.txt"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+    return path;
+}
+
 TEST(PatchValidateRunner, AHangIsKilledAsTimedOutAndTheRunGoesOn)
 {
     const ValidatorRun run = runValidator(
@@ -125,11 +135,7 @@ TEST(PatchValidateRunner, VersionIsThePackagesVersion)
 TEST(PatchValidateRunner, UnreadableAndMalformedFilesHaveAStatusOfTheirOwn)
 {
     QTemporaryDir dir;
-    const QString malformed = dir.filePath(QStringLiteral("bad.txt"));
-    QFile file(malformed);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("open 4\nfly 1\n");
-    file.close();
+    const QString malformed = writeSession(dir, "open 4\nfly 1\n");
     const QString missing = dir.filePath(QStringLiteral("missing.txt"));
     const QStringList cases[] = {
         {QStringLiteral("--replay"), malformed, ourModule},
@@ -188,11 +194,7 @@ TEST(PatchValidateRunner, RepeatExploresNewSeedsAndPrintsTheOneThatFailed)
 TEST(PatchValidateRunner, AFailedReplaysHintKeepsItsFile)
 {
     QTemporaryDir dir;
-    const QString session = dir.filePath(QStringLiteral("session.txt"));
-    QFile file(session);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("open 4\nturn\nrequest 1 6\nturn\n");
-    file.close();
+    const QString session = writeSession(dir, "open 4\nturn\nrequest 1 6\nturn\n");
     const ValidatorRun run =
         runValidator({QStringLiteral("--replay"), session, libraryPath("broken_SynchronousPage")});
     EXPECT_EQ(run.status, 1);

@@ -15,9 +15,7 @@ using Show = HRESULT (*)(IGenericEditorPluginInterface*, QWidget*, std::int32_t)
 
 class Carrier final : public QObject {
 public:
-    Carrier(IGenericEditorPluginInterface* addOn, QWidget* window) : addOn(addOn), window(window)
-    {
-    }
+    Carrier(IGenericEditorPluginInterface* addOn, QWidget* window) : addOn(addOn), window(window) {}
     IGenericEditorPluginInterface* addOn;
     QPointer<QWidget> window;
 };

@@ -1,6 +1,7 @@
 // Breaks: the window implements IEditorExtensions without declaring it to Qt
 // (Q_INTERFACES(IEditorExtensions)), so qobject_cast<IEditorExtensions*> on it gives null. It wraps
-// our module's window, which does the work; GetEditorExtensions and ShowEditorPage know the wrapper.
+// our module's window, which does the work; GetEditorExtensions and ShowEditorPage know the
+// wrapper.
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
