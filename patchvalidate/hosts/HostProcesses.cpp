@@ -1,16 +1,15 @@
 #include "patchvalidate/hosts/HostProcesses.h"
 
-#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <thread>
-#include <vector>
 
 #include <QApplication>
 
 #include "hostkit/DispatcherProbe.h"
 #include "hostkit/EventLoop.h"
 #include "hostkit/PostedCarriers.h"
+#include "hostkit/PostingWorkers.h"
 #include "hostkit/RecordingComponentHost.h"
 #include "patchvalidate/Check.h"
 #include "patchvalidate/ModuleUnderCheck.h"
@@ -54,40 +53,23 @@ void exitWithWorkersPosting(const std::string& modulePath)
     check(window, "CreateEditorWindow(1) gave no window");
     settleEvents(1);
 
-    std::atomic<bool> applicationGone{false};
-    std::atomic<bool> stop{false};
-    std::atomic<int> callsBefore{0};
-    std::atomic<int> callsAfter{0};
-    std::atomic<int> refused{0};
-    std::vector<std::thread> workers;
-    for (int w = 0; w < workerCount; ++w) {
-        workers.emplace_back([&, w] {
-            for (int kind = w % kinds + 1; !stop.load(); kind = kind % kinds + 1) {
-                const bool gone = applicationGone.load();
-                if (addOn->ShowEditorPage(window, kind) != S_OK)
-                    ++refused;
-                ++(gone ? callsAfter : callsBefore);
-            }
-        });
-    }
-    while (callsBefore.load() < callsEachSide * workerCount)
+    PostingWorkers workers(addOn, window, workerCount, kinds);
+    while (workers.callsBefore() < callsEachSide * workerCount)
         settleEvents(1);
     addOn->ShowEditorPage(window, kinds);
     application.reset();
     const int postedAtExit = PostedCarriers::posted();
-    applicationGone = true;
+    workers.applicationGone();
     const HRESULT afterwards = addOn->ShowEditorPage(window, 1);
-    while (callsAfter.load() < callsEachSide * workerCount)
+    while (workers.callsAfter() < callsEachSide * workerCount)
         std::this_thread::yield();
-    stop = true;
-    for (std::thread& worker : workers)
-        worker.join();
+    workers.stop();
 
     check(afterwards == S_OK, "ShowEditorPage(window, 1) on the GUI thread once the application "
                               "had gone answered " +
                                   hresultText(afterwards) + ", expected S_OK");
-    check(refused.load() == 0, std::to_string(refused.load()) +
-                                   " of the workers' ShowEditorPage calls did not answer S_OK");
+    check(workers.refused() == 0, std::to_string(workers.refused()) +
+                                      " of the workers' ShowEditorPage calls did not answer S_OK");
     const int madeAfter = PostedCarriers::posted() - postedAtExit;
     check(madeAfter == 0, std::to_string(madeAfter) + " requests made after the application had "
                                                       "gone posted a carrier, expected none");
