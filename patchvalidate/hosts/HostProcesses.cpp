@@ -131,7 +131,9 @@ int runHostProcess(const std::string& name, const std::string& modulePath)
         else
             return 2;
     } catch (const CheckFailed& failure) {
+        // Before a sanitizer's report at exit, which would otherwise come first.
         std::printf("%s\n", failure.what());
+        std::fflush(stdout);
         return 1;
     }
     return 0;
