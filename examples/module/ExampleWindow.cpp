@@ -1,6 +1,9 @@
 #include "ExampleWindow.h"
 
+#include <atomic>
 #include <memory>
+#include <new>
+#include <thread>
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -27,8 +30,8 @@ public:
     QPointer<ExampleWindow> window;
 };
 
-// Called by the host's dispatcher, on the GUI thread, with what the TMarshallEvent carried. The
-// dispatcher leaves the request object to us; showPageNow lets nothing escape into the host.
+// Called by the host's dispatcher, on the GUI thread, with what the TMarshallEvent carried;
+// showPageNow lets nothing escape into the host.
 void deliverPageRequest(QObject* target, int page)
 {
     auto* request = dynamic_cast<PageRequest*>(target);
@@ -36,7 +39,44 @@ void deliverPageRequest(QObject* target, int page)
         return;
     if (ExampleWindow* window = request->window)
         window->showPageNow(page);
-    delete request;
+}
+
+// The posted event owns its request: the toolkit deletes every posted event once, after delivery
+// or when it discards the queue as the application goes, so no request outlives its event.
+class PageRequestEvent final : public TMarshallEvent {
+public:
+    PageRequestEvent(ExampleWindow* window, int page)
+        : TMarshallEvent(&request, deliverPageRequest, page), request(window)
+    {
+        // Deleted with its event on the window's thread, the request belongs there.
+        if (request.thread() != window->thread())
+            request.moveToThread(window->thread());
+    }
+
+private:
+    PageRequest request;
+};
+
+// Whether requests are posted: opened by each window as it is made, under an application object;
+// closed by the application's destructor (a post-routine) before it discards the queue, after
+// waiting for the posts under way. A request made while the application goes, or after, is
+// dropped during the call: nothing is queued that no loop would deliver.
+std::atomic<bool> accepting{false};
+std::atomic<int> postsUnderWay{0};
+
+void stopAccepting()
+{
+    accepting = false;
+    while (postsUnderWay.load() != 0)
+        std::this_thread::yield();
+}
+
+void acceptRequests()
+{
+    if (accepting.load() || !QCoreApplication::instance())
+        return;
+    qAddPostRoutine(&stopAccepting);
+    accepting = true;
 }
 
 } // namespace
@@ -44,6 +84,7 @@ void deliverPageRequest(QObject* target, int page)
 ExampleWindow::ExampleWindow(IGenericEditorPluginInterface* owner, IComponentHost* host)
     : addOn(owner), componentHost(host), page(new QWidget(this))
 {
+    acceptRequests();
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Example Editor"));
     setObjectName(QStringLiteral("Example Editor"));
@@ -62,22 +103,16 @@ ExampleWindow::~ExampleWindow() = default;
 // allocation that throws just drops the request.
 void ExampleWindow::requestPage(int pageNumber)
 {
+    // Counted before the gate is read: a gate that closes after the read waits for this post.
+    ++postsUnderWay;
     // Read anew at every request: the host sets it before any window exists.
     QObject* dispatcher = CAppServer::s_marshallDispatcher;
-    if (!dispatcher)
-        return;
-    try {
-        std::unique_ptr<PageRequest> request(new PageRequest(this));
-        // The request is deleted on the GUI thread, so it belongs there from the start.
-        request->moveToThread(thread());
-        auto event =
-            std::make_unique<TMarshallEvent>(request.get(), deliverPageRequest, pageNumber);
-        // The event queue owns the event from here on; the request comes back in
-        // deliverPageRequest.
-        QCoreApplication::postEvent(dispatcher, event.release());
-        request.release();
-    } catch (...) {
+    if (accepting.load() && dispatcher) {
+        // The event queue owns the event from here on.
+        if (auto* event = new (std::nothrow) PageRequestEvent(this, pageNumber))
+            QCoreApplication::postEvent(dispatcher, event);
     }
+    --postsUnderWay;
 }
 
 void ExampleWindow::showPageNow(int pageNumber)
