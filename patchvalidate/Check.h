@@ -29,6 +29,9 @@ constexpr char notApplicablePrefix[] = "not applicable: ";
 // strictness; the progress shows those lines too.
 constexpr char warningPrefix[] = "warning: ";
 
+// An HRESULT as a message names it: "S_OK", "E_FAIL", ... or its hexadecimal value.
+std::string hresultText(std::int32_t result);
+
 inline void check(bool condition, const std::string& what)
 {
     if (!condition)

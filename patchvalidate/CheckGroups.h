@@ -12,5 +12,6 @@ void windowChecks(std::vector<Check>& tests);
 void requestChecks(std::vector<Check>& tests);
 void hostileHostChecks(std::vector<Check>& tests);
 void allocationChecks(std::vector<Check>& tests);
+void processChecks(std::vector<Check>& tests);
 void sessionChecks(std::vector<Check>& tests);
 void figureChecks(std::vector<Check>& tests);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // How one check ended.
@@ -18,6 +19,8 @@ struct CheckResult {
     Outcome outcome = Outcome::Passed;
     double seconds = 0;
     std::string message;
+    // The seed of the repetition it ran in (the run's own seed in the first).
+    std::uint64_t seed = 0;
 
     bool bad() const
     {

@@ -23,12 +23,16 @@ std::string usage()
            "       patchvalidate --write-fuzz-input SESSION FILE\n"
            "Checks a module of the editor add-on interface against the contract: each test in its\n"
            "own process with a timeout. Exit status 0 when every test passed, 1 when any failed,\n"
-           "crashed or timed out, 2 when the module could not be loaded.\n"
+           "crashed or timed out, 2 when the module could not be loaded, 3 for a malformed\n"
+           "command line, 4 when a session or fuzz input file cannot be read or is malformed, or\n"
+           "an output file cannot be written.\n"
            "\n"
            "  --strictness N      1 to 10 (default 5): each level adds tests and raises counts\n"
            "  --seed N            seed of every random choice (printed; repeat it to replay a "
            "run)\n"
-           "  --repeat N          run the selected tests N times\n"
+           "  --repeat N          run the selected tests N times, each time with a new seed drawn\n"
+           "                      from the last (the first is --seed); a failing repetition's\n"
+           "                      seed is printed, and --seed with it replays that repetition\n"
            "  --randomise         run the tests in an order drawn from the seed\n"
            "  --timeout-ms N      per test (default 30000); an overrun is killed, timed out\n"
            "  --in-process        run everything in this process (for a debugger)\n"
@@ -113,6 +117,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error)
                                   : arg == "--replay"           ? &options.replayFile
                                   : arg == "--print-fuzz-input" ? &options.printFuzzInput
                                   : arg == "--run-one"          ? &options.runOne
+                                  : arg == "--host-process"     ? &options.hostProcess
                                                                 : nullptr;
             if (target) {
                 const char* text = value("a value");

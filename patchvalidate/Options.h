@@ -29,6 +29,8 @@ struct Options {
     // Internal: the child process runs one test, or only loads the module.
     std::string runOne;
     bool probe = false;
+    // Internal: the process is one of the hosts in hosts/HostProcesses.h.
+    std::string hostProcess;
 };
 
 // Parses argv; on a malformed command line gives the reason in `error`.

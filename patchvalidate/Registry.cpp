@@ -7,7 +7,7 @@ const std::vector<Check>& allChecks()
         std::vector<Check> all;
         for (auto group :
              {loadingChecks, identityChecks, catalogueChecks, windowChecks, requestChecks,
-              hostileHostChecks, allocationChecks, sessionChecks, figureChecks})
+              hostileHostChecks, processChecks, allocationChecks, sessionChecks, figureChecks})
             group(all);
         return all;
     }();

@@ -61,6 +61,12 @@ std::string xmlText(const std::string& text)
     return out;
 }
 
+// The first line of a failure's message, which CI systems show as its summary.
+std::string firstLine(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
 std::string seconds(double value)
 {
     char text[32];
@@ -94,8 +100,8 @@ bool writeJsonReport(const RunSummary& run, const std::string& path)
         out << (i ? "," : "") << "\n    {\"name\": " << jsonString(t.name)
             << ", \"group\": " << jsonString(t.group)
             << ", \"result\": " << jsonString(outcomeName(t.outcome))
-            << ", \"seconds\": " << seconds(t.seconds) << ", \"message\": " << jsonString(t.message)
-            << "}";
+            << ", \"seconds\": " << seconds(t.seconds) << ", \"seed\": " << t.seed
+            << ", \"message\": " << jsonString(t.message) << "}";
     }
     out << "\n  ]\n}\n";
     return bool(out);
@@ -128,7 +134,9 @@ bool writeJUnitReport(const RunSummary& run, const std::string& path)
         const char* element = t.outcome == Outcome::Failed    ? "failure"
                               : t.outcome == Outcome::Skipped ? "skipped"
                                                               : "error";
-        out << ">\n      <" << element << " message=\"" << xmlText(outcomeName(t.outcome)) << "\">"
+        const std::string summary =
+            t.message.empty() ? outcomeName(t.outcome) : firstLine(t.message);
+        out << ">\n      <" << element << " message=\"" << xmlText(summary) << "\">"
             << xmlText(t.message) << "</" << element << ">\n    </testcase>\n";
     }
     out << "  </testsuite>\n</testsuites>\n";

@@ -158,6 +158,15 @@ std::string probeModule(const Options& options)
     return "loading the module ended the process with status " + std::to_string(outcome.status);
 }
 
+std::uint64_t nextRepetitionSeed(std::uint64_t seed)
+{
+    // splitmix64, kept within what --seed accepts.
+    std::uint64_t z = seed + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return (z ^ (z >> 31)) & 0x7FFFFFFFFFFFFFFFull;
+}
+
 RunSummary runTests(const Options& options, const std::vector<const Check*>& tests)
 {
     RunSummary run{options.module, options.strictness, options.seed, {}};
@@ -166,7 +175,13 @@ RunSummary runTests(const Options& options, const std::vector<const Check*>& tes
         environment = std::make_unique<CheckEnvironment>(options.module);
     std::mt19937_64 order(options.seed);
     const std::size_t total = tests.size() * std::size_t(options.repeat);
+    Options repetition = options;
     for (int round = 0; round < options.repeat; ++round) {
+        if (round > 0) {
+            repetition.seed = nextRepetitionSeed(repetition.seed);
+            std::printf("repetition %d of %d, seed %llu\n", round + 1, options.repeat,
+                        static_cast<unsigned long long>(repetition.seed));
+        }
         std::vector<const Check*> list = tests;
         if (options.randomise)
             std::shuffle(list.begin(), list.end(), order);
@@ -174,8 +189,9 @@ RunSummary runTests(const Options& options, const std::vector<const Check*>& tes
             CheckResult result =
                 options.inProcess
                     ? runCheckHere(*test, environment->module(), environment->dispatcher(),
-                                   options.strictness, options.seed, options.replayFile)
-                    : isolated(options, *test);
+                                   options.strictness, repetition.seed, options.replayFile)
+                    : isolated(repetition, *test);
+            result.seed = repetition.seed;
             run.tests.push_back(result);
             printProgress(run.tests.size(), total, result);
         }

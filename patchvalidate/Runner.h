@@ -12,8 +12,13 @@ struct Check;
 std::vector<const Check*> selectChecks(const Options& options, std::string& error);
 
 // Runs the selected tests (each in its own child process unless in-process), printing progress,
-// and gives the results. `replay` runs sessions.replay on the options' replay file instead.
+// and gives the results, each repetition with a seed of its own (nextRepetitionSeed). A replay
+// file runs sessions.replay on it instead.
 RunSummary runTests(const Options& options, const std::vector<const Check*>& tests);
+
+// The seed of the repetition after the one that ran with `seed`: each repetition explores anew,
+// and each one's seed, given to --seed, replays it.
+std::uint64_t nextRepetitionSeed(std::uint64_t seed);
 
 // Loads the module and calls its factory once, in a child process unless in-process. Returns the
 // one-line reason when that fails.

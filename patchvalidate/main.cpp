@@ -1,4 +1,5 @@
 // patchvalidate: checks any module of the editor add-on interface against the contract.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -6,6 +7,9 @@
 
 #include <patcheditor/Version.h>
 
+#include <QTemporaryDir>
+
+#include "hostkit/RuntimeFolder.h"
 #include "patchvalidate/Check.h"
 #include "patchvalidate/CheckEnvironment.h"
 #include "patchvalidate/CheckProcess.h"
@@ -13,14 +17,18 @@
 #include "patchvalidate/Options.h"
 #include "patchvalidate/Reports.h"
 #include "patchvalidate/Runner.h"
+#include "patchvalidate/hosts/HostProcesses.h"
 #include "session/FuzzInput.h"
 #include "session/SessionText.h"
 
 namespace {
 
+// The exit statuses, as --help and docs/VALIDATOR.md give them.
 constexpr int exitPassed = 0;
 constexpr int exitFailed = 1;
 constexpr int exitNotLoaded = 2;
+constexpr int exitUsage = 3;
+constexpr int exitBadFile = 4;
 
 bool readFile(const std::string& path, std::string& contents)
 {
@@ -48,7 +56,7 @@ int printFuzzInput(const std::string& path)
     std::string bytes;
     if (!readFile(path, bytes)) {
         std::fprintf(stderr, "patchvalidate: cannot read %s\n", path.c_str());
-        return exitNotLoaded;
+        return exitBadFile;
     }
     const Session session = decodeFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                             bytes.size(), bytes.size());
@@ -61,19 +69,19 @@ int writeFuzzInput(const std::string& sessionPath, const std::string& outputPath
     std::string text;
     if (!readFile(sessionPath, text)) {
         std::fprintf(stderr, "patchvalidate: cannot read %s\n", sessionPath.c_str());
-        return exitNotLoaded;
+        return exitBadFile;
     }
     const ParsedSession session = parseSessionText(text);
     if (!session.error.empty()) {
         std::fprintf(stderr, "patchvalidate: %s %s\n", sessionPath.c_str(), session.error.c_str());
-        return exitNotLoaded;
+        return exitBadFile;
     }
     const std::vector<std::uint8_t> bytes = encodeFuzzInput(session.steps);
     std::ofstream out(outputPath, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     if (!out) {
         std::fprintf(stderr, "patchvalidate: cannot write %s\n", outputPath.c_str());
-        return exitNotLoaded;
+        return exitBadFile;
     }
     return exitPassed;
 }
@@ -116,20 +124,31 @@ void printSummary(const RunSummary& run, const Options& options, double seconds)
         if (test.bad())
             std::printf(" %s", test.name.c_str());
     }
-    std::printf("\nSeed %llu: run again with --seed %llu --strictness %d to replay.\n",
-                static_cast<unsigned long long>(run.seed),
-                static_cast<unsigned long long>(run.seed), options.strictness);
+    // Each repetition that failed, by the seed that replays it.
+    std::vector<std::uint64_t> seeds;
+    for (const CheckResult& test : run.tests) {
+        if (test.bad() && std::find(seeds.begin(), seeds.end(), test.seed) == seeds.end())
+            seeds.push_back(test.seed);
+    }
+    const std::string replay = options.replayFile.empty() ? "" : " --replay " + options.replayFile;
+    std::printf("\n");
+    for (std::uint64_t seed : seeds)
+        std::printf("Seed %llu: run again with%s --seed %llu --strictness %d to replay.\n",
+                    static_cast<unsigned long long>(seed), replay.c_str(),
+                    static_cast<unsigned long long>(seed), options.strictness);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Made before any application object, here or in a child (which inherits the variable).
+    const std::unique_ptr<QTemporaryDir> runtimeFolder = providePrivateRuntimeFolder();
     std::string error;
     std::optional<Options> parsed = parseOptions(argc, argv, error);
     if (!parsed) {
         std::fprintf(stderr, "patchvalidate: %s (see --help)\n", error.c_str());
-        return exitNotLoaded;
+        return exitUsage;
     }
     Options options = *parsed;
     if (options.version) {
@@ -146,6 +165,8 @@ int main(int argc, char** argv)
         return printFuzzInput(options.printFuzzInput);
     if (!options.writeFuzzInputTo.empty())
         return writeFuzzInput(options.writeFuzzInputFrom, options.writeFuzzInputTo);
+    if (!options.hostProcess.empty())
+        return runHostProcess(options.hostProcess, options.module);
     if (options.probe || !options.runOne.empty())
         return runChildPart(options);
 
@@ -155,13 +176,13 @@ int main(int argc, char** argv)
         std::string text;
         if (!readFile(options.replayFile, text)) {
             std::fprintf(stderr, "patchvalidate: cannot read %s\n", options.replayFile.c_str());
-            return exitNotLoaded;
+            return exitBadFile;
         }
         const ParsedSession session = parseSessionText(text);
         if (!session.error.empty()) {
             std::fprintf(stderr, "patchvalidate: %s %s\n", options.replayFile.c_str(),
                          session.error.c_str());
-            return exitNotLoaded;
+            return exitBadFile;
         }
     }
     std::printf("patchvalidate: %s, strictness %d, seed %llu\n", options.module.c_str(),
@@ -175,8 +196,8 @@ int main(int argc, char** argv)
     }
     const std::vector<const Check*> tests = selectChecks(options, error);
     if (!error.empty()) {
-        std::fprintf(stderr, "patchvalidate: %s\n", error.c_str());
-        return exitNotLoaded;
+        std::fprintf(stderr, "patchvalidate: %s (see --help)\n", error.c_str());
+        return exitUsage;
     }
     const RunSummary run = runTests(options, tests);
     double seconds = 0;

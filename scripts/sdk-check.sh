@@ -147,6 +147,11 @@ show "$example_host" "$example_module"
 expect "content deferred: yes"
 expect "host: done"
 
+step "the example host without XDG_RUNTIME_DIR gives Qt a runtime folder, so no warning"
+run env -u XDG_RUNTIME_DIR "$example_host" "$example_module"
+expect "host: done"
+if grep -F XDG_RUNTIME_DIR "$work/out"; then fail "the example host let Qt warn about its runtime folder"; fi
+
 step "the example host on \$<TARGET_FILE:PatchEditor::module> (its ctest)"
 run ctest --test-dir "$work/host/Debug" -V
 expect "host: loaded $prefix/lib/libpatcheditor.so"

@@ -168,7 +168,9 @@ void HostSession::createDescriptor(bool second, std::int32_t kind)
     if (!descriptor)
         return;
     expect(descriptor->pageNumber == catalogue.pageOf(kind),
-           "two descriptors of one kind name different pages");
+           "descriptors of kind " + std::to_string(kind) + " name page " +
+               std::to_string(catalogue.pageOf(kind)) + " and page " +
+               std::to_string(descriptor->pageNumber));
     if (descriptors.size() == maxDescriptors) {
         expect(addOn->ReleaseEditorDescriptor(descriptors.front()) == S_OK,
                "ReleaseEditorDescriptor did not answer S_OK");
@@ -241,17 +243,23 @@ void HostSession::request(std::int32_t targetNumber, std::int32_t kind)
         if (kind > INT_MIN && catalogue.isPage(-kind)) {
             supersedeOpening(*window);
             if (wellBehavedHost()) {
-                expect(privateData(*window) == -kind, "ShowEditorPage(" + std::to_string(kind) +
-                                                          ") did not show page " +
-                                                          std::to_string(-kind) + " at once");
+                const int now = privateData(*window);
+                expect(now == -kind, "window " + std::to_string(targetNumber) +
+                                         ": ShowEditorPage(" + std::to_string(kind) +
+                                         ") left it at page " + std::to_string(now) +
+                                         " during the call, expected " + std::to_string(-kind));
                 window->shown.insert(-kind);
             }
             window->page = wellBehavedHost() ? -kind : -1;
         }
         return;
     }
-    expect(privateData(*window) == before && host.createCount() == asked,
-           "ShowEditorPage(" + std::to_string(kind) + ") acted during the call");
+    const int now = privateData(*window);
+    expect(now == before && host.createCount() == asked,
+           "window " + std::to_string(targetNumber) + ": ShowEditorPage(" + std::to_string(kind) +
+               ") acted during the call (page " + std::to_string(before) + " before, " +
+               std::to_string(now) + " after; " + std::to_string(host.createCount() - asked) +
+               " contents asked for, expected none)");
     if (kind <= catalogue.editorCount) {
         supersedeOpening(*window);
         window->pending.push_back(catalogue.pageOf(kind));
@@ -288,8 +296,10 @@ void HostSession::click(std::int32_t slotNumber, int tab)
     afterHostCalls();
     if (!window->widget || area.isEmpty())
         return;
-    expect(privateData(*window) == tab,
-           "after a click on tab " + std::to_string(tab) + " the private data does not say so");
+    const int now = privateData(*window);
+    expect(now == tab, "window " + std::to_string(slotNumber) + ": after a click on tab " +
+                           std::to_string(tab) + " the private data reads " + std::to_string(now) +
+                           ", expected " + std::to_string(tab));
     window->page = tab;
     supersedeOpening(*window);
     // A change of tab asks for the page, and so does a click on the current tab while its page
@@ -311,10 +321,14 @@ void HostSession::setPrivate(std::int32_t slotNumber, std::int32_t value)
         return;
     const int now = privateData(*window);
     if (!catalogue.isPage(value)) {
-        expect(now == before, "SetPrivateData with no such page changed the page");
+        expect(now == before, "window " + std::to_string(slotNumber) + ": SetPrivateData(" +
+                                  std::to_string(value) + "), no page, turned it from page " +
+                                  std::to_string(before) + " to " + std::to_string(now));
         return;
     }
-    expect(now == value, "SetPrivateData(" + std::to_string(value) + ") does not read back");
+    expect(now == value, "window " + std::to_string(slotNumber) + ": after SetPrivateData(" +
+                             std::to_string(value) + ") GetPrivateData reads " +
+                             std::to_string(now) + ", expected " + std::to_string(value));
     window->page = value;
     supersedeOpening(*window);
     if (value != before || !window->shown.count(value))

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include <QApplication>
 #include <QString>
 
 #include <patcheditor/EditorDescriptorOwnership.h>
@@ -115,7 +116,9 @@ HRESULT ExampleAddOn::ReleaseEditorDescriptor(EditorDescriptor* descriptor)
 QWidget* ExampleAddOn::CreateEditorWindow(std::int32_t kind, HRESULT* out)
 {
     ExampleWindow* window = nullptr;
-    if (kind == exampleEditorKind) {
+    // Widgets need a QApplication; without one (none, or a QCoreApplication or QGuiApplication)
+    // making one would end the process.
+    if (kind == exampleEditorKind && qobject_cast<QApplication*>(QCoreApplication::instance())) {
         // The window owns itself: it deletes itself when closed.
         try {
             window = new (std::nothrow) ExampleWindow(this, componentHost);
@@ -132,16 +135,25 @@ QWidget* ExampleAddOn::CreateEditorWindow(std::int32_t kind, HRESULT* out)
     return window;
 }
 
+// This add-on object's window, or null: another add-on object's windows, of this module too, are
+// not its own.
+ExampleWindow* ExampleAddOn::ownWindow(QWidget* window)
+{
+    auto* example = qobject_cast<ExampleWindow*>(window);
+    void* owner = nullptr;
+    return example && example->GetAddOn(&owner) == S_OK && owner == this ? example : nullptr;
+}
+
 IEditorExtensions* ExampleAddOn::GetEditorExtensions(QWidget* window, HRESULT* out)
 {
     if (out)
         *out = S_OK;
-    return qobject_cast<ExampleWindow*>(window);
+    return ownWindow(window);
 }
 
 HRESULT ExampleAddOn::ShowEditorPage(QWidget* window, std::int32_t kind)
 {
-    auto* example = qobject_cast<ExampleWindow*>(window);
+    ExampleWindow* example = ownWindow(window);
     if (!example)
         return E_FAIL;
     if (kind >= 1) {

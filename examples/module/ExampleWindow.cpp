@@ -23,11 +23,16 @@ void deliverPageRequest(QObject* carrier, int page)
         window->showPageNow(page);
 }
 
+// Requests go through the gate: dropped during the call once the application object goes, so
+// nothing is queued that no loop would deliver.
+using Gate = page_request::ExitGate<ExampleWindow>;
+
 } // namespace
 
 ExampleWindow::ExampleWindow(IGenericEditorPluginInterface* owner, IComponentHost* host)
     : addOn(owner), componentHost(host), page(new QWidget(this))
 {
+    Gate::open();
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Example Editor"));
     setObjectName(QStringLiteral("Example Editor"));
@@ -43,10 +48,10 @@ ExampleWindow::ExampleWindow(IGenericEditorPluginInterface* owner, IComponentHos
 ExampleWindow::~ExampleWindow() = default;
 
 // Posts to the dispatcher read at this call (the host sets it before any window exists); without
-// one, or when memory runs out, the request is dropped.
+// one, once the application object goes, or when memory runs out, the request is dropped.
 void ExampleWindow::requestPage(int pageNumber)
 {
-    page_request::post(this, deliverPageRequest, pageNumber);
+    Gate::post(this, deliverPageRequest, pageNumber);
 }
 
 // Called by the host or its dispatcher: nothing may escape into either, so an allocation that

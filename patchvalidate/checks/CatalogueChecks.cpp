@@ -122,9 +122,11 @@ void descriptorsAreWellFormed(CheckContext& context)
                   which + "the menu path '" + menuPath.toStdString() + "' has an empty part");
         check(shortcutParses, which + "the shortcut does not parse back to itself");
         check(tagEnds, which + "the type tag is not NUL-terminated within its 10 bytes");
-        check(page >= 0 && page == page16, which + "page number " + std::to_string(page) +
-                                               " (16-bit " + std::to_string(page16) +
-                                               ") is not a page of the window");
+        check(page >= 0, which + "pageNumber is " + std::to_string(page) +
+                             ", expected a page of the window, 0 or above");
+        check(page == page16, which + "pageNumber is " + std::to_string(page) +
+                                  " but pageNumber16 is " + std::to_string(page16) +
+                                  ", expected the same page in both");
         if (addOn.catalogue.patchEditor) {
             check(patchEditorClass, which + "a patch editor descriptor without PatchEditorClassId");
             check(page == kind - 1, which + "page number " + std::to_string(page) +

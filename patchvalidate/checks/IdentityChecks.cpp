@@ -1,10 +1,12 @@
 // Identity and lifetime: QueryInterface answers exactly the two identifiers with the object itself
 // and one reference, refuses every other one and null arguments without changing anything;
-// AddRef and Release count by one, also from several threads; the add-on is freed at 0.
+// AddRef and Release count by one, also from several threads; the add-on is freed at 0; windows
+// count no reference to the add-on, neither while they live nor when they go.
 #include <atomic>
 #include <thread>
 #include <vector>
 
+#include "hostkit/EventLoop.h"
 #include "patchvalidate/Check.h"
 #include "patchvalidate/CheckGroups.h"
 #include "patchvalidate/ModuleUnderCheck.h"
@@ -51,6 +53,36 @@ void queryInterfaceAnswersBothIdentifiers(CheckContext& context)
           "QueryInterface(iid, null) succeeded");
     check(FAILED(addOn->QueryInterface(nullptr, nullptr)), "QueryInterface(null, null) succeeded");
     check(useCount(addOn.addOn) == 1, "a refused QueryInterface changed the use count");
+}
+
+// The window keeps a plain pointer to the add-on. A window that takes a reference, or releases
+// one it never took, frees the add-on under the host's feet: said here, before the tests that
+// open windows meet it as a crash. The check holds a reference of its own, so that a window that
+// gives back one too many leaves the add-on alive to be read.
+void windowsCountNoReference(CheckContext& context)
+{
+    HostedAddOn addOn(context);
+    addOn->AddRef();
+    const int held = useCount(addOn.addOn);
+    const auto expect = [&](const std::string& when) {
+        const int now = useCount(addOn.addOn);
+        check(now == held, when + " the add-on's use count is " + std::to_string(now) +
+                               ", expected " + std::to_string(held) + " (" +
+                               (now > held ? "a window took a reference to the add-on"
+                                           : "a window released a reference it never took") +
+                               "; the add-on counts none for its windows)");
+    };
+    for (int kind = 1; kind <= addOn.catalogue.editorCount; ++kind) {
+        const std::string window = "window for kind " + std::to_string(kind);
+        QWidget* opened = addOn.open(kind);
+        expect("with a " + window + " open,");
+        settleEvents(1);
+        expect("once the " + window + " showed its page,");
+        opened->close();
+        settleEvents(2);
+        expect("after the " + window + " closed,");
+    }
+    addOn->Release();
 }
 
 void nearMissIdentifiersAreRefused(CheckContext& context)
@@ -137,6 +169,9 @@ void identityChecks(std::vector<Check>& tests)
     tests.push_back({"identity.query_interface", "identity", 1, false,
                      "both identifiers give the object and one reference; null arguments refused",
                      queryInterfaceAnswersBothIdentifiers});
+    tests.push_back({"identity.window_references", "identity", 1, true,
+                     "opening, showing and closing windows leaves the add-on's use count alone",
+                     windowsCountNoReference});
     tests.push_back({"identity.near_miss_identifiers", "identity", 2, false,
                      "every identifier one bit away, and random ones, are refused unchanged",
                      nearMissIdentifiersAreRefused});

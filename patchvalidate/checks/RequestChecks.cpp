@@ -1,6 +1,7 @@
 // Page requests: ShowEditorPage returns before anything happens and is carried out after the loop
 // turns, on the GUI thread, also when called from several plain threads at once; requests for a
-// window closed meanwhile are dropped; content is asked for once per page.
+// window closed meanwhile are dropped; content is asked for once per page; a page chosen before the
+// loop first turns wins over the one the window opens at.
 #include <set>
 #include <thread>
 #include <vector>
@@ -10,7 +11,10 @@
 #include "patchvalidate/Check.h"
 #include "patchvalidate/CheckGroups.h"
 #include "patchvalidate/checks/HostedAddOn.h"
+#include <patcheditor/CVelmoraTabWidget.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
+
+#include <QTest>
 
 namespace {
 
@@ -25,13 +29,21 @@ void requestsWaitForTheLoop(CheckContext& context)
         const int asked = addOn.host.createCount();
         const int delivered = context.dispatcher.delivered();
         check(addOn->ShowEditorPage(window, kind) == S_OK, "ShowEditorPage did not answer S_OK");
-        check(addOn.privateData(window) == before && addOn.host.createCount() == asked,
-              "ShowEditorPage(" + std::to_string(kind) + ") acted during the call");
+        const int during = addOn.privateData(window);
+        check(during == before && addOn.host.createCount() == asked,
+              "the window for kind 1: ShowEditorPage(" + std::to_string(kind) +
+                  ") acted during the call (page " + std::to_string(before) + " before, " +
+                  std::to_string(during) + " after; " +
+                  std::to_string(addOn.host.createCount() - asked) +
+                  " contents asked for, expected none)");
         settleEvents(1);
         check(context.dispatcher.delivered() > delivered,
               "the request did not travel over the host's dispatcher");
-        check(addOn.privateData(window) == addOn.pageOf(kind),
-              "the request for kind " + std::to_string(kind) + " was not carried out");
+        const int now = addOn.privateData(window);
+        check(now == addOn.pageOf(kind),
+              "the window for kind 1: after ShowEditorPage(" + std::to_string(kind) +
+                  ") and a turn of the loop it shows page " + std::to_string(now) + ", expected " +
+                  std::to_string(addOn.pageOf(kind)));
         shown.insert(addOn.pageOf(kind));
         addOn.checkContents(window, shown);
     }
@@ -39,7 +51,10 @@ void requestsWaitForTheLoop(CheckContext& context)
     // Either answer is the module's to choose; the page must not change.
     addOn->ShowEditorPage(window, addOn.catalogue.editorCount + 1);
     settleEvents(1);
-    check(addOn.privateData(window) == before, "a request for no kind changed the page");
+    const int now = addOn.privateData(window);
+    check(now == before, "ShowEditorPage(" + std::to_string(addOn.catalogue.editorCount + 1) +
+                             "), no kind, turned the window from page " + std::to_string(before) +
+                             " to " + std::to_string(now));
 }
 
 void kindsBelowOneShowAtOnce(CheckContext& context)
@@ -52,11 +67,64 @@ void kindsBelowOneShowAtOnce(CheckContext& context)
     for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
         const std::string call = "ShowEditorPage(" + std::to_string(-*page) + ")";
         check(addOn->ShowEditorPage(window, -*page) == S_OK, call + " did not answer S_OK");
-        check(addOn.privateData(window) == *page,
-              call + " did not show page " + std::to_string(*page) + " during the call");
+        const int now = addOn.privateData(window);
+        check(now == *page, "the window for kind 1: " + call + " left it at page " +
+                                std::to_string(now) + " during the call, expected " +
+                                std::to_string(*page));
         shown.insert(*page);
         addOn.checkContents(window, shown, call + ", during the call: ");
     }
+}
+
+// A page the host chooses between CreateEditorWindow and the loop's first turn, by a request of
+// either sign or a click, is the one shown once the loop turns, and the only one made.
+void laterChoiceWins(CheckContext& context)
+{
+    HostedAddOn addOn(context);
+    const ModuleCatalogue& catalogue = addOn.catalogue;
+    if (catalogue.pages.size() < 2) {
+        context.notApplicable("choosing another page, as the window has one page");
+        return;
+    }
+    const int chosen = catalogue.pages.back() == addOn.pageOf(1) ? catalogue.pages.front()
+                                                                 : catalogue.pages.back();
+    enum class Way { Request, ImmediateRequest, Click };
+    bool clicked = false;
+    for (Way way : {Way::Request, Way::ImmediateRequest, Way::Click}) {
+        QWidget* window = addOn.open(1);
+        const int asked = addOn.host.createCount();
+        std::string how;
+        CVelmoraTabWidget* tabBar = catalogue.tabBar(window);
+        const QRect tab = tabBar ? tabBar->tabRect(chosen) : QRect();
+        if (way == Way::Click && !tab.isEmpty()) {
+            how = "a click on tab " + std::to_string(chosen);
+            QTest::mouseClick(tabBar, Qt::LeftButton, Qt::NoModifier, tab.center());
+            clicked = true;
+        } else if (way == Way::Click) {
+            delete window;
+            settleEvents(1);
+            continue;
+        } else {
+            const int kind = way == Way::Request ? catalogue.kindOpening(chosen) : -chosen;
+            how = "ShowEditorPage(" + std::to_string(kind) + ")";
+            check(addOn->ShowEditorPage(window, kind) == S_OK, how + " did not answer S_OK");
+        }
+        const std::string which = "the window for kind 1 (page " + std::to_string(addOn.pageOf(1)) +
+                                  "), after " + how + " before the loop turned: ";
+        settleEvents(1);
+        const int now = addOn.privateData(window);
+        check(now == chosen, which + "it shows page " + std::to_string(now) + ", expected " +
+                                 std::to_string(chosen));
+        const int made = addOn.host.createCount() - asked;
+        check(made == 1, which + "content was asked for " + std::to_string(made) +
+                             " times, expected once, for page " + std::to_string(chosen));
+        addOn.checkContents(window, {chosen}, which);
+        delete window;
+        settleEvents(1);
+    }
+    if (!clicked)
+        context.notApplicable("the click, as the window has no host tab bar with a tab for page " +
+                              std::to_string(chosen) + " before the loop turns");
 }
 
 void requestsFromThreads(CheckContext& context)
@@ -139,6 +207,9 @@ void requestChecks(std::vector<Check>& tests)
                      requestsWaitForTheLoop});
     tests.push_back({"requests.immediate_kinds", "requests", 3, true,
                      "kinds 0 and below show page -kind during the call", kindsBelowOneShowAtOnce});
+    tests.push_back({"requests.later_choice_wins", "requests", 2, true,
+                     "a page chosen before the loop turns wins over the page the window opens at",
+                     laterChoiceWins});
     tests.push_back({"requests.from_threads", "requests", 3, true,
                      "requests from several plain threads are carried out on the GUI thread",
                      requestsFromThreads});

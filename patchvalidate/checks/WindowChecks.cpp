@@ -1,7 +1,9 @@
 // Windows: every kind opens a window without showing it or asking for content during the call;
 // GetEditorExtensions answers for it alone; private data follows the page shown, reached by real
 // clicks where the window has a host tab bar, and restores it on a new window; the host frame is
-// told once per new frame; closing deletes the window and its contents.
+// told once per new frame; closing deletes the window and its contents. Private data handed to a
+// new window before the loop turns is current at once and the only page made; another add-on
+// object's windows are refused.
 #include <climits>
 #include <set>
 
@@ -32,8 +34,10 @@ void everyKindOpensHidden(CheckContext& context)
         check(addOn.host.createCount() == 0, which + "content was asked for during the call");
         settleEvents(1);
         const int page = addOn.pageOf(kind);
-        check(addOn.privateData(window) == page,
-              which + "after the loop turned the window does not show its descriptor's page");
+        const int shows = addOn.privateData(window);
+        check(shows == page, which + "after the loop turned the window shows page " +
+                                 std::to_string(shows) + ", expected its descriptor's page " +
+                                 std::to_string(page));
         addOn.checkContents(window, {page}, which);
         delete window;
         settleEvents(1);
@@ -50,8 +54,13 @@ void extensionsAnswerForWindowsAlone(CheckContext& context)
     HRESULT result = 0x1234567;
     IEditorExtensions* extensions = addOn->GetEditorExtensions(window, &result);
     check(extensions && result == S_OK, "GetEditorExtensions gave nothing, or not S_OK");
-    check(extensions == qobject_cast<IEditorExtensions*>(window),
-          "GetEditorExtensions differs from the window's own IEditorExtensions");
+    // The header promises qobject_cast<IEditorExtensions*> on the window as a host's other way in.
+    IEditorExtensions* own = qobject_cast<IEditorExtensions*>(window);
+    check(own, "qobject_cast<IEditorExtensions*> on the window for kind 1 gives null, expected "
+               "its IEditorExtensions (does the window's class declare "
+               "Q_INTERFACES(IEditorExtensions)?)");
+    check(extensions == own, "GetEditorExtensions on the window for kind 1 differs from the "
+                             "window's own IEditorExtensions (qobject_cast)");
     void* owner = nullptr;
     check(extensions->GetAddOn(&owner) == S_OK && owner == addOn.addOn,
           "GetAddOn does not give the add-on that made the window");
@@ -101,8 +110,9 @@ void privateDataFollowsClicks(CheckContext& context)
         }
         settleEvents(1);
         shown.insert(*page);
-        check(addOn.privateData(window) == *page,
-              "after " + how + " the private data is " + std::to_string(addOn.privateData(window)));
+        const int now = addOn.privateData(window);
+        check(now == *page, "the window for kind 1: after " + how + " the private data reads " +
+                                std::to_string(now) + ", expected " + std::to_string(*page));
         addOn.checkContents(window, shown, "after " + how + " and a turn of the loop: ");
         if (*page == savedPage)
             check(addOn.extensions(window)->GetPrivateData(&saved) == S_OK,
@@ -119,8 +129,11 @@ void privateDataFollowsClicks(CheckContext& context)
     check(addOn.extensions(restored)->SetPrivateData(&saved) == S_OK,
           "SetPrivateData did not answer S_OK");
     settleEvents(1);
-    check(addOn.privateData(restored) == savedPage,
-          "private data handed back to a new window does not restore its page");
+    const int restoredPage = addOn.privateData(restored);
+    check(restoredPage == savedPage,
+          "a new window for kind 1 given the private data of page " + std::to_string(savedPage) +
+              " shows page " + std::to_string(restoredPage) + " once the loop turned, expected " +
+              std::to_string(savedPage));
     // Restored before the loop turned: the page it opened at is not made.
     addOn.checkContents(restored, {savedPage}, "the restored window: ");
     // A number that names no page changes nothing, and is no failure.
@@ -129,9 +142,84 @@ void privateDataFollowsClicks(CheckContext& context)
               "SetPrivateData(" + std::to_string(noPage.toInt()) +
                   "), no page, did not answer S_OK");
         settleEvents(1);
-        check(addOn.privateData(restored) == savedPage,
-              "SetPrivateData(" + std::to_string(noPage.toInt()) + "), no page, changed the page");
+        const int now = addOn.privateData(restored);
+        check(now == savedPage, "SetPrivateData(" + std::to_string(noPage.toInt()) +
+                                    "), no page, turned the restored window from page " +
+                                    std::to_string(savedPage) + " to " + std::to_string(now));
     }
+}
+
+// A host restores a window straight after making it, before its loop turns: the saved tab is
+// current at once, and once the loop turns it is the only page made, once; the page the window
+// opened at is not made on that account.
+void restoreBeforeTheLoopTurns(CheckContext& context)
+{
+    HostedAddOn addOn(context);
+    const ModuleCatalogue& catalogue = addOn.catalogue;
+    if (catalogue.pages.size() < 2) {
+        context.notApplicable("restoring another page, as the window has one page");
+        return;
+    }
+    const int savedPage = catalogue.pages.back();
+    QWidget* source = addOn.open(1);
+    addOn->ShowEditorPage(source, catalogue.kindOpening(savedPage));
+    settleEvents(1);
+    QVariant saved;
+    check(addOn.extensions(source)->GetPrivateData(&saved) == S_OK,
+          "GetPrivateData did not answer S_OK");
+    for (int kind = 1; kind <= catalogue.editorCount; ++kind) {
+        if (addOn.pageOf(kind) == savedPage)
+            continue;
+        const std::string which = "the window for kind " + std::to_string(kind) +
+                                  ", given the private data of page " + std::to_string(savedPage) +
+                                  " at once: ";
+        QWidget* window = addOn.open(kind);
+        const int asked = addOn.host.createCount();
+        check(addOn.extensions(window)->SetPrivateData(&saved) == S_OK,
+              which + "SetPrivateData did not answer S_OK");
+        const int atOnce = addOn.privateData(window);
+        check(atOnce == savedPage, which + "GetPrivateData reads page " + std::to_string(atOnce) +
+                                       " before the loop turns, expected " +
+                                       std::to_string(savedPage));
+        settleEvents(1);
+        const int after = addOn.privateData(window);
+        check(after == savedPage, which + "once the loop turned it shows page " +
+                                      std::to_string(after) + ", expected " +
+                                      std::to_string(savedPage));
+        const int made = addOn.host.createCount() - asked;
+        check(made == 1, which + "content was asked for " + std::to_string(made) +
+                             " times, expected once, for page " + std::to_string(savedPage));
+        addOn.checkContents(window, {savedPage}, which);
+        delete window;
+        settleEvents(1);
+    }
+}
+
+// Two add-on objects of one module: each answers for its own windows alone, and a request for the
+// other's window is refused without changing it.
+void foreignAddOnsWindowIsRefused(CheckContext& context)
+{
+    HostedAddOn a(context);
+    HostedAddOn b(context);
+    QWidget* window = b.open(1);
+    settleEvents(1);
+    const int page = b.privateData(window);
+    const int asked = b.host.createCount();
+    HRESULT result = 0x1234567;
+    check(!a->GetEditorExtensions(window, &result),
+          "add-on A's GetEditorExtensions answered for add-on B's window, expected null");
+    check(result == S_OK, "add-on A's GetEditorExtensions on B's window did not store S_OK");
+    for (int kind = a.catalogue.editorCount; kind >= -a.catalogue.pages.back(); --kind) {
+        const HRESULT answer = a->ShowEditorPage(window, kind);
+        check(answer == E_FAIL, "add-on A's ShowEditorPage(B's window, " + std::to_string(kind) +
+                                    ") answered " + hresultText(answer) + ", expected E_FAIL");
+    }
+    settleEvents(1);
+    const int now = b.privateData(window);
+    check(now == page, "add-on A's refused requests turned B's window from page " +
+                           std::to_string(page) + " to " + std::to_string(now));
+    check(b.host.createCount() == asked && a.host.createCount() == 0,
+          "add-on A's refused requests made content for B's window");
 }
 
 void frameToldOncePerNewFrame(CheckContext& context)
@@ -220,6 +308,13 @@ void windowChecks(std::vector<Check>& tests)
                      "private data follows the page shown, by real clicks on a host tab bar, "
                      "and restores it",
                      privateDataFollowsClicks});
+    tests.push_back({"windows.restore_at_once", "windows", 2, true,
+                     "private data given straight after CreateEditorWindow is current at once "
+                     "and the only page made",
+                     restoreBeforeTheLoopTurns});
+    tests.push_back({"windows.foreign_add_on", "windows", 2, true,
+                     "an add-on object refuses another add-on object's window and changes nothing",
+                     foreignAddOnsWindowIsRefused});
     tests.push_back({"windows.host_frame", "windows", 2, true,
                      "the host frame is told once per new frame", frameToldOncePerNewFrame});
     tests.push_back({"windows.close_frees", "windows", 2, true,

@@ -5,11 +5,9 @@
 // run before or after the module's. Every request is carried out or dropped, never delivered
 // through freed memory; once the application is gone no carrier is made and none is left.
 // Each case ends its application, so each runs in a process of its own.
-#include <atomic>
 #include <memory>
 #include <ostream>
 #include <thread>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -21,9 +19,10 @@
 #include "hostkit/EditorWindowParts.h"
 #include "hostkit/EventLoop.h"
 #include "hostkit/LoadedModule.h"
+#include "hostkit/PostedCarriers.h"
+#include "hostkit/PostedEventOrdering.h"
+#include "hostkit/PostingWorkers.h"
 #include "hostkit/RecordingComponentHost.h"
-#include "tests/support/PostedCarriers.h"
-#include "tests/support/PostedEventOrdering.h"
 
 namespace {
 
@@ -101,23 +100,9 @@ protected:
 TEST_P(ApplicationExit, RequestsInFlightAreCarriedOutOrDroppedAndNoCarrierOutlivesTheApplication)
 {
     const ExitRow& row = GetParam();
-    std::atomic<bool> applicationGone{false};
-    std::atomic<bool> stop{false};
-    std::atomic<int> callsBefore{0};
-    std::atomic<int> callsAfter{0};
-    std::atomic<int> refused{0};
-    std::vector<std::thread> workers;
-    for (int w = 0; w < row.workers; ++w) {
-        workers.emplace_back([&, w] {
-            for (int kind = 2 + w % 5; !stop.load(); kind = kind % 6 + 1) {
-                const bool gone = applicationGone.load();
-                if (addOn->ShowEditorPage(window, kind) != S_OK)
-                    ++refused;
-                ++(gone ? callsAfter : callsBefore);
-            }
-        });
-    }
-    while (callsBefore.load() < callsEachSide * row.workers)
+    // Kinds 2 to 6 to begin with.
+    PostingWorkers workers(addOn, window, row.workers, 6, 1);
+    while (workers.callsBefore() < callsEachSide * row.workers)
         settleEvents(1);
 
     const int tabBefore = tabBarOf(window)->tabId();
@@ -127,16 +112,14 @@ TEST_P(ApplicationExit, RequestsInFlightAreCarriedOutOrDroppedAndNoCarrierOutliv
     const int deliveredBefore = dispatcher->delivered();
     app.reset();
     const int carriersAtExit = PostedCarriers::posted();
-    applicationGone = true;
+    workers.applicationGone();
 
     EXPECT_EQ(addOn->ShowEditorPage(window, 3), S_OK);
-    while (callsAfter.load() < callsEachSide * row.workers)
+    while (workers.callsAfter() < callsEachSide * row.workers)
         std::this_thread::yield();
-    stop = true;
-    for (std::thread& worker : workers)
-        worker.join();
+    workers.stop();
 
-    EXPECT_EQ(refused.load(), 0);
+    EXPECT_EQ(workers.refused(), 0);
     EXPECT_EQ(PostedCarriers::posted(), carriersAtExit) << "a request made a carrier once the "
                                                            "application had gone";
     EXPECT_EQ(PostedCarriers::alive(), 0) << "carriers left once the application had gone";

@@ -8,15 +8,15 @@
 
 #include "tests/support/ProgramRun.h"
 
-ValidatorRun runValidator(const QStringList& arguments, bool json)
+ValidatorRun runValidator(const QStringList& arguments, bool json,
+                          const QProcessEnvironment& environment)
 {
     QTemporaryDir dir;
     const QString report = dir.filePath(QStringLiteral("report.json"));
     QStringList all = arguments;
     if (json)
         all = QStringList{QStringLiteral("--json"), report} + all;
-    const ProgramRun program =
-        runProgram(QStringLiteral(PATCHVALIDATE), all, QProcessEnvironment::systemEnvironment());
+    const ProgramRun program = runProgram(QStringLiteral(PATCHVALIDATE), all, environment);
     ValidatorRun run;
     if (!program.finished)
         return run;
@@ -29,7 +29,9 @@ ValidatorRun runValidator(const QStringList& arguments, bool json)
         for (const QJsonValue& test : object.value(QStringLiteral("tests")).toArray()) {
             const QString name = test[QStringLiteral("name")].toString();
             run.results[name] = test[QStringLiteral("result")].toString();
+            run.messages[name] = test[QStringLiteral("message")].toString();
             run.order << name;
+            run.seeds << QString::number(test[QStringLiteral("seed")].toInteger());
         }
     }
     return run;

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -12,11 +13,18 @@ struct ValidatorRun {
     QString errors;
     // From the --json report, when asked for: test name -> result, in the report's order.
     std::map<QString, QString> results;
+    // Test name -> its message.
+    std::map<QString, QString> messages;
     QStringList order;
+    // The seed each result ran with, in the report's order.
+    QStringList seeds;
 };
 
 // Runs patchvalidate with `arguments`; with `json`, adds --json and reads the report.
-ValidatorRun runValidator(const QStringList& arguments, bool json = false);
+// Runs in this process's environment unless given another.
+ValidatorRun
+runValidator(const QStringList& arguments, bool json = false,
+             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
 // A library of the build, by target name (lib<name>.so in the build's library folder).
 QString libraryPath(const char* name);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -14,6 +16,16 @@
 namespace {
 
 const QString ourModule = QStringLiteral(PATCHEDITOR_MODULE);
+
+// A session file in `dir` holding `text`.
+QString writeSession(const QTemporaryDir& dir, const char* text)
+{
+    const QString path = dir.filePath(QStringLiteral("session.txt"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+    return path;
+}
 
 TEST(PatchValidateRunner, AHangIsKilledAsTimedOutAndTheRunGoesOn)
 {
@@ -79,8 +91,10 @@ TEST(PatchValidateRunner, JUnitReportListsEveryTestAndTheFailures)
     const QString xml = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(xml.contains(QStringLiteral("tests=\"2\" failures=\"1\""))) << xml.toStdString();
     EXPECT_EQ(xml.count(QStringLiteral("<testcase ")), 2);
-    EXPECT_TRUE(xml.contains(QStringLiteral("<failure message=\"failed\">QueryInterface({")))
-        << xml.toStdString();
+    // The failure's first line is its summary.
+    const QRegularExpression summary(
+        QStringLiteral("<failure message=\"QueryInterface\\(\\{[^\"\n]*E_NOINTERFACE\">"));
+    EXPECT_TRUE(xml.contains(summary)) << xml.toStdString();
 }
 
 // In-process, the same tests run, in the same order, and none fails (those that measure the heap
@@ -93,7 +107,7 @@ TEST(PatchValidateRunner, InProcessRunsTheSameTests)
     const ValidatorRun here =
         runValidator(QStringList{QStringLiteral("--in-process")} + selected, true);
     EXPECT_EQ(here.status, 0) << here.out.toStdString();
-    EXPECT_EQ(here.results.size(), 10u);
+    EXPECT_EQ(here.results.size(), 11u);
     const ValidatorRun isolated = runValidator(selected, true);
     EXPECT_EQ(isolated.status, 0) << isolated.out.toStdString();
     EXPECT_EQ(here.order, isolated.order);
@@ -121,7 +135,7 @@ TEST(PatchValidateRunner, BadCommandLinesAreRefusedInOneLine)
     };
     for (const QStringList& arguments : cases) {
         const ValidatorRun run = runValidator(arguments);
-        EXPECT_EQ(run.status, 2) << arguments.join(' ').toStdString();
+        EXPECT_EQ(run.status, 3) << arguments.join(' ').toStdString();
         EXPECT_EQ(run.errors.count(QLatin1Char('\n')), 1) << run.errors.toStdString();
     }
 }
@@ -132,6 +146,94 @@ TEST(PatchValidateRunner, VersionIsThePackagesVersion)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, QStringLiteral("patchvalidate " PATCHEDITOR_PACKAGE_VERSION "\n"));
     EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
+}
+
+// A session or fuzz input that cannot be read or parsed is neither a usage error nor a module
+// that cannot be loaded.
+TEST(PatchValidateRunner, UnreadableAndMalformedFilesHaveAStatusOfTheirOwn)
+{
+    QTemporaryDir dir;
+    const QString malformed = writeSession(dir, "open 4\nfly 1\n");
+    const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+    const QStringList cases[] = {
+        {QStringLiteral("--replay"), malformed, ourModule},
+        {QStringLiteral("--replay"), missing, ourModule},
+        {QStringLiteral("--print-fuzz-input"), missing},
+        {QStringLiteral("--write-fuzz-input"), malformed, dir.filePath(QStringLiteral("out"))},
+    };
+    for (const QStringList& arguments : cases) {
+        const ValidatorRun run = runValidator(arguments);
+        EXPECT_EQ(run.status, 4) << arguments.join(' ').toStdString();
+        EXPECT_EQ(run.errors.count(QLatin1Char('\n')), 1) << run.errors.toStdString();
+    }
+    const ValidatorRun help = runValidator({QStringLiteral("--help")});
+    for (const char* status : {"2 when the module", "3 for a malformed", "4 when a session"})
+        EXPECT_TRUE(help.out.contains(QLatin1String(status))) << status;
+}
+
+// Each repetition draws a seed of its own from the one before, the first being --seed: the same
+// --seed gives the same repetitions, and a failing repetition's seed, printed, replays it alone.
+TEST(PatchValidateRunner, RepeatExploresNewSeedsAndPrintsTheOneThatFailed)
+{
+    const QStringList repeat{
+        QStringLiteral("--repeat"),      QStringLiteral("4"),
+        QStringLiteral("--strictness"),  QStringLiteral("7"),
+        QStringLiteral("--seed"),        QStringLiteral("1"),
+        QStringLiteral("--test-filter"), QStringLiteral("^sessions\\.fuzzed$")};
+    const ValidatorRun first = runValidator(repeat + QStringList{ourModule}, true);
+    ASSERT_EQ(first.status, 0) << first.out.toStdString();
+    ASSERT_EQ(first.seeds.size(), 4);
+    EXPECT_EQ(first.seeds.front(), QStringLiteral("1"));
+    EXPECT_EQ(QSet<QString>(first.seeds.begin(), first.seeds.end()).size(), 4)
+        << first.seeds.join(' ').toStdString();
+    EXPECT_EQ(runValidator(repeat + QStringList{ourModule}, true).seeds, first.seeds);
+    EXPECT_TRUE(runValidator({QStringLiteral("--help")}).out.contains(QStringLiteral("new seed")));
+
+    const ValidatorRun broken =
+        runValidator(repeat + QStringList{libraryPath("broken_DropsRepeatedRequests")}, true);
+    ASSERT_EQ(broken.status, 1);
+    int failed = 0;
+    for (const QString& seed : broken.seeds) {
+        if (!broken.out.contains(QStringLiteral("--seed %1 --strictness 7 to replay").arg(seed)))
+            continue;
+        ++failed;
+        const ValidatorRun replay = runValidator(
+            {QStringLiteral("--strictness"), QStringLiteral("7"), QStringLiteral("--seed"), seed,
+             QStringLiteral("--test-filter"), QStringLiteral("^sessions\\.fuzzed$"),
+             libraryPath("broken_DropsRepeatedRequests")},
+            true);
+        EXPECT_EQ(replay.results.at(QStringLiteral("sessions.fuzzed")), QStringLiteral("failed"))
+            << "seed " << seed.toStdString() << " does not replay its failure";
+    }
+    EXPECT_GE(failed, 1) << broken.out.toStdString();
+}
+
+// After a failed replay the hint keeps the session file, so that it replays the same session.
+TEST(PatchValidateRunner, AFailedReplaysHintKeepsItsFile)
+{
+    QTemporaryDir dir;
+    const QString session = writeSession(dir, "open 4\nturn\nrequest 1 6\nturn\n");
+    const ValidatorRun run =
+        runValidator({QStringLiteral("--replay"), session, libraryPath("broken_SynchronousPage")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("run again with --replay %1 --seed ").arg(session)))
+        << run.out.toStdString();
+}
+
+// Without $XDG_RUNTIME_DIR Qt warns on every start; the warning would land in each crash's
+// message and read as its cause. patchvalidate gives its processes a private runtime folder.
+TEST(PatchValidateRunner, NoRuntimeFolderWarningWithoutXdgRuntimeDir)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    const ValidatorRun run =
+        runValidator({QStringLiteral("--test-filter"), QStringLiteral("^catalogue\\."),
+                      libraryPath("broken_NullOutCrash")},
+                     true, environment);
+    EXPECT_EQ(run.results.at(QStringLiteral("catalogue.null_out_pointers")),
+              QStringLiteral("crashed"));
+    EXPECT_FALSE((run.out + run.errors).contains(QStringLiteral("XDG_RUNTIME_DIR")))
+        << run.out.toStdString() << run.errors.toStdString();
 }
 
 // Each line between the heading and the closing note names a test, its group and its level (1 to

@@ -1,6 +1,7 @@
 // patchvalidate finds the faults it is for: each broken module fails with the test of the rule it
 // breaks named in the JSON report, while our own module passes that same test in the same run's
-// settings; modules that cannot be loaded end the run with status 2 and one line saying why. A
+// settings, and where the rule needs saying, its failure says what broke; modules that cannot be
+// loaded end the run with status 2 and one line saying why. A
 // module that is not the patch editor is held to the contract alone, and passes where it keeps it.
 #include <gtest/gtest.h>
 
@@ -28,6 +29,8 @@ const ValidatorRun& ourModule()
 struct BrokenModule {
     const char* library;
     const char* failingTest;
+    // What its failure must say, where the rule needs saying; then it must fail, not crash.
+    const char* said = nullptr;
 };
 
 void PrintTo(const BrokenModule& module, std::ostream* out)
@@ -51,6 +54,11 @@ TEST_P(BrokenModuleFails, WithTheTestOfTheRuleItBreaks)
     const QString result = run.results.at(test);
     EXPECT_TRUE(result == QStringLiteral("failed") || result == QStringLiteral("crashed"))
         << broken.library << ": " << broken.failingTest << " was " << result.toStdString();
+    if (broken.said) {
+        EXPECT_EQ(result, QStringLiteral("failed"));
+        EXPECT_TRUE(run.messages.at(test).contains(QLatin1String(broken.said)))
+            << run.messages.at(test).toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,9 +73,28 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenModule{"broken_ThrowsOnAllocationFailure", "allocation.descriptors"},
                     BrokenModule{"broken_DropsRepeatedRequests", "sessions.fuzzed"},
                     BrokenModule{"broken_ExtraExport", "loading.exports"},
-                    BrokenModule{"broken_OwnInlineExport", "loading.exports"}),
+                    BrokenModule{"broken_OwnInlineExport", "loading.exports"},
+                    BrokenModule{"broken_WindowReleasesAddOn", "identity.window_references",
+                                 "a window released a reference it never took"},
+                    BrokenModule{"broken_WindowWithoutInterfaces", "windows.extensions",
+                                 "Q_INTERFACES(IEditorExtensions)"},
+                    BrokenModule{"broken_ReopensItsFirstPage", "windows.restore_at_once",
+                                 "given the private data of page"},
+                    BrokenModule{"broken_ReopensItsFirstPage", "requests.later_choice_wins",
+                                 "before the loop turned"},
+                    BrokenModule{"broken_AcceptsForeignWindows", "windows.foreign_add_on",
+                                 "add-on A's GetEditorExtensions answered for add-on B's window"},
+                    BrokenModule{"broken_RequestsPostedPastExit", "process.exit_with_workers",
+                                 "carrier"},
+                    BrokenModule{"broken_WidgetWithoutApplication", "process.no_qapplication",
+                                 "a host with no application object was killed by signal"}),
     [](const testing::TestParamInfo<BrokenModule>& info) {
-        return std::string(info.param.library).substr(7);
+        std::string name = std::string(info.param.library).substr(7) + "_" + info.param.failingTest;
+        for (char& c : name) {
+            if (c == '.')
+                c = '_';
+        }
+        return name;
     });
 
 // Our module under another editor class identifier: no longer the patch editor by its catalogue,

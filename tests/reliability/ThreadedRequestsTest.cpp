@@ -15,8 +15,8 @@
 
 #include "RunLength.h"
 #include "hostkit/EventLoop.h"
+#include "hostkit/PostedEventOrdering.h"
 #include "tests/support/ModuleSession.h"
-#include "tests/support/PostedEventOrdering.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "hostkit/DispatcherProbe.h"
 #include "hostkit/EventLoop.h"
-#include "tests/support/PostedEventOrdering.h"
+#include "hostkit/PostedEventOrdering.h"
 #include <patcheditor/PageRequest.h>
 
 namespace {
@@ -137,6 +137,36 @@ TEST_F(PageRequestTest, OnlyACarrierOfThatWindowTypeGivesAWindowBack)
     EXPECT_EQ(page_request::windowOf<PageWindow>(&foreign), nullptr);
     EXPECT_EQ(page_request::windowOf<PageWindow>(nullptr), nullptr);
     EXPECT_EQ(page_request::windowOf<PageWindow>(&otherCarrier), nullptr);
+}
+
+// The gate is closed until a window opens it: a request made before drops during the call, with
+// nothing made; once open it posts as post does. (Its closing, at the application's exit, is
+// proved on the module: tests/module/ApplicationExitTest.cpp.)
+class GatedWindow : public PageWindow {};
+
+void showGatedPage(QObject* carrier, int page)
+{
+    ++deliveries.calls;
+    if (GatedWindow* window = page_request::windowOf<GatedWindow>(carrier))
+        window->shown.push_back(page);
+}
+
+TEST_F(PageRequestTest, ExitGateDropsRequestsUntilAWindowOpensIt)
+{
+    using Gate = page_request::ExitGate<GatedWindow>;
+    GatedWindow gated;
+    EXPECT_FALSE(Gate::post(&gated, showGatedPage, 1));
+    settleEvents();
+    EXPECT_EQ(dispatcher->delivered(), 0);
+
+    Gate::open();
+    Gate::open();
+    EXPECT_TRUE(Gate::post(&gated, showGatedPage, 5));
+    EXPECT_TRUE(gated.shown.empty());
+    settleEvents();
+    EXPECT_EQ(dispatcher->delivered(), 1);
+    EXPECT_EQ(gated.shown, std::vector<int>{5});
+    EXPECT_FALSE(Gate::post(static_cast<GatedWindow*>(nullptr), showGatedPage, 1));
 }
 
 // Posted from plain threads that have ended before the loop runs: every request is delivered on

@@ -154,13 +154,13 @@ TEST(PatchValidateFiles, ReplayRunsASessionAndNamesTheLineThatBreaks)
         runValidator({QStringLiteral("--replay"), good, libraryPath("broken_SynchronousPage")});
     EXPECT_EQ(broken.status, 1);
     EXPECT_TRUE(broken.out.contains(
-        QStringLiteral("line 3 (request 1 6): ShowEditorPage(6) acted during the call")))
+        QStringLiteral("line 3 (request 1 6): window 1: ShowEditorPage(6) acted during the call")))
         << broken.out.toStdString();
 
     const QString malformed = writeFile(dir, "bad.txt", "open 4\nturn\nrequest one 6\n");
     const ValidatorRun refused =
         runValidator({QStringLiteral("--replay"), malformed, QStringLiteral(PATCHEDITOR_MODULE)});
-    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.status, 4);
     EXPECT_TRUE(refused.errors.contains(QStringLiteral("line 3: request needs a window")))
         << refused.errors.toStdString();
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TabDialogFixture.h"
-#include "tests/support/PostedEventOrdering.h"
+#include "hostkit/PostedEventOrdering.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <new>
+#include <thread>
 #include <type_traits>
 
 #include <QCoreApplication>
@@ -22,9 +24,8 @@
 // with the dispatcher), and no function runs then.
 //
 // A module whose windows may be asked for pages while the application object goes, or after it,
-// keeps a gate of its own in front of page_request::post: a flag that a post-routine
-// (qAddPostRoutine) closes before the application discards its queue. A request posted later
-// would wait, undelivered, for as long as its dispatcher lives.
+// posts through a page_request::ExitGate instead: a request posted once the application discards
+// its queue would wait, undelivered, for as long as its dispatcher lives.
 
 namespace page_request {
 
@@ -97,6 +98,60 @@ bool post(Window* window, TMarshallEvent::Function deliver, int page) noexcept
         return false;
     }
 }
+
+// The gate in front of post for the windows of class `Window`, one per module (modules are built
+// with hidden visibility, so no other module shares its state). Closed at first. Each window opens
+// it as it is made, under an application object; the application's destructor closes it (a
+// post-routine) before it discards the events still queued, waiting for the posts already past
+// the gate. So nothing is queued that no loop would deliver, and a thread that asks during the
+// exit or after it finds the gate closed. A window made while the application goes opens it
+// again, and its post-routine runs in the same destruction, still before the queue is discarded.
+template <class Window> class ExitGate {
+public:
+    ExitGate() = delete;
+
+    // [GUI thread] Opens the gate, unless there is no application object or its post-routine
+    // cannot be registered: then the gate stays closed and requests are dropped, none is lost.
+    static void open() noexcept
+    {
+        if (accepting.load() || !QCoreApplication::instance())
+            return;
+        try {
+            qAddPostRoutine(&close);
+        } catch (...) {
+            return;
+        }
+        accepting = true;
+    }
+
+    // [any thread, while `window` lives] post, while the gate is open; false when it is closed.
+    static bool post(Window* window, TMarshallEvent::Function deliver, int page) noexcept
+    {
+        // Counted before the gate is read: a gate that closes after the read waits for this post.
+        const PostUnderWay underWay;
+        return accepting.load() && page_request::post(window, deliver, page);
+    }
+
+private:
+    // Counts a post under way for as long as it lives.
+    struct PostUnderWay {
+        PostUnderWay() noexcept { ++postsUnderWay; }
+        ~PostUnderWay() { --postsUnderWay; }
+        PostUnderWay(const PostUnderWay&) = delete;
+        PostUnderWay& operator=(const PostUnderWay&) = delete;
+    };
+
+    static void close() noexcept
+    {
+        accepting = false;
+        while (postsUnderWay.load() != 0)
+            std::this_thread::yield();
+    }
+
+    static inline std::atomic<bool> accepting{false};
+    // Posts between the gate and the toolkit's queue.
+    static inline std::atomic<int> postsUnderWay{0};
+};
 
 // [GUI thread, inside the function given to post] The window a request was posted for; null
 // when it has gone, when the guard could not be made, and for a null target or any object that

@@ -21,6 +21,7 @@ constexpr int GetEditorCount = 6;
 constexpr int CreateEditorDescriptor = 7;
 constexpr int CreateEditorDescriptor2 = 8;
 constexpr int CreateEditorWindow = 10;
+constexpr int GetEditorExtensions = 11;
 constexpr int ShowEditorPage = 12;
 // IUnknown's three, three setup operations, eight plug-in operations, two destructor entries.
 constexpr int count = 16;

@@ -1,4 +1,4 @@
-#include "tests/support/PostedCarriers.h"
+#include "hostkit/PostedCarriers.h"
 
 #include <atomic>
 

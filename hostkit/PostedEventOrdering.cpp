@@ -1,10 +1,10 @@
-#include "tests/support/PostedEventOrdering.h"
+#include "hostkit/PostedEventOrdering.h"
 
 #include <dlfcn.h>
 
 #include <QCoreApplication>
 
-#include "tests/support/PostedCarriers.h"
+#include "hostkit/PostedCarriers.h"
 
 #if defined(__SANITIZE_THREAD__)
 #define POSTED_EVENT_ORDERING 1

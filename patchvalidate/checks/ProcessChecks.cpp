@@ -1,0 +1,59 @@
+// Hosts in processes of their own (patchvalidate --host-process, hosts/HostProcesses.h): the
+// host's exit while workers ask for pages, and hosts without a QApplication.
+#include <csignal>
+#include <cstring>
+
+#include "patchvalidate/Check.h"
+#include "patchvalidate/CheckGroups.h"
+#include "patchvalidate/ChildProcess.h"
+#include "patchvalidate/ModuleUnderCheck.h"
+
+namespace {
+
+constexpr int hostTimeoutMs = 20000;
+
+// Runs the host `name` on the module; a failure says what that host is (`what`) and what it found.
+void runHost(CheckContext& context, const std::string& name, const std::string& what)
+{
+    context.at(what);
+    const ChildOutcome outcome =
+        runChild({"patchvalidate", "--host-process", name, context.module.path()}, hostTimeoutMs);
+    std::string output = outcome.output;
+    while (!output.empty() && output.back() == '\n')
+        output.pop_back();
+    const std::string said = output.empty() ? "" : ": " + output;
+    check(outcome.end != ChildOutcome::End::TimedOut,
+          what + " did not end within " + std::to_string(hostTimeoutMs) + " ms" + said);
+    check(outcome.end != ChildOutcome::End::Signalled, what + " was killed by signal " +
+                                                           std::to_string(outcome.status) + " (" +
+                                                           strsignal(outcome.status) + ")" + said);
+    check(outcome.status == 0, what + said);
+}
+
+void exitWithWorkersPosting(CheckContext& context)
+{
+    runHost(context, "exit-with-workers",
+            "a host whose workers ask a window for pages while its application object is "
+            "destroyed");
+}
+
+void noQApplication(CheckContext& context)
+{
+    runHost(context, "no-application", "a host with no application object");
+    runHost(context, "core-application", "a host with a QCoreApplication");
+    runHost(context, "gui-application", "a host with a QGuiApplication");
+}
+
+} // namespace
+
+void processChecks(std::vector<Check>& tests)
+{
+    tests.push_back({"process.no_qapplication", "process", 2, false,
+                     "without a QApplication, descriptors work and CreateEditorWindow gives null "
+                     "and E_FAIL",
+                     noQApplication});
+    tests.push_back({"process.exit_with_workers", "process", 3, true,
+                     "requests from workers while the application object goes: no crash, no "
+                     "carrier left",
+                     exitWithWorkersPosting});
+}

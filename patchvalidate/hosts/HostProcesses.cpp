@@ -1,0 +1,140 @@
+#include "patchvalidate/hosts/HostProcesses.h"
+
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include <QApplication>
+
+#include "hostkit/DispatcherProbe.h"
+#include "hostkit/EventLoop.h"
+#include "hostkit/PostedCarriers.h"
+#include "hostkit/PostingWorkers.h"
+#include "hostkit/RecordingComponentHost.h"
+#include "patchvalidate/Check.h"
+#include "patchvalidate/ModuleUnderCheck.h"
+#include <patcheditor/EditorDescriptor.h>
+#include <patcheditor/IGenericEditorPluginInterface.h>
+
+namespace {
+
+int argc = 1;
+char programName[] = "patchvalidate";
+char* argv[] = {programName, nullptr};
+
+// The workers' calls apiece before the application goes, and as many after.
+constexpr int callsEachSide = 300;
+constexpr int workerCount = 4;
+
+IGenericEditorPluginInterface* makeAddOn(const ModuleUnderCheck& module, IComponentHost* host)
+{
+    check(module.error().empty(), module.error());
+    IGenericEditorPluginInterface* addOn = module.factory()();
+    check(addOn, "ardo5_factory returned null");
+    check(addOn->Initialize(0, host) == S_OK, "Initialize did not answer S_OK");
+    return addOn;
+}
+
+// Workers ask a window for pages while the GUI thread destroys the application object, as a host
+// does on exit. The window lives on. Every call answers S_OK, none makes a carrier once the
+// application has gone, and no carrier is left.
+void exitWithWorkersPosting(const std::string& modulePath)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto application = std::make_unique<QApplication>(argc, argv);
+    auto dispatcher = std::make_unique<DispatcherProbe>();
+    ModuleUnderCheck module(modulePath);
+    RecordingComponentHost host;
+    IGenericEditorPluginInterface* addOn = makeAddOn(module, &host);
+    const int kinds = addOn->GetEditorCount(nullptr);
+    check(kinds >= 1, "GetEditorCount gave " + std::to_string(kinds) + ", expected 1 or more");
+    QWidget* window = addOn->CreateEditorWindow(1, nullptr);
+    check(window, "CreateEditorWindow(1) gave no window");
+    settleEvents(1);
+
+    PostingWorkers workers(addOn, window, workerCount, kinds);
+    while (workers.callsBefore() < callsEachSide * workerCount)
+        settleEvents(1);
+    addOn->ShowEditorPage(window, kinds);
+    application.reset();
+    const int postedAtExit = PostedCarriers::posted();
+    workers.applicationGone();
+    const HRESULT afterwards = addOn->ShowEditorPage(window, 1);
+    while (workers.callsAfter() < callsEachSide * workerCount)
+        std::this_thread::yield();
+    workers.stop();
+
+    check(afterwards == S_OK, "ShowEditorPage(window, 1) on the GUI thread once the application "
+                              "had gone answered " +
+                                  hresultText(afterwards) + ", expected S_OK");
+    check(workers.refused() == 0, std::to_string(workers.refused()) +
+                                      " of the workers' ShowEditorPage calls did not answer S_OK");
+    const int madeAfter = PostedCarriers::posted() - postedAtExit;
+    check(madeAfter == 0, std::to_string(madeAfter) + " requests made after the application had "
+                                                      "gone posted a carrier, expected none");
+    const int left = PostedCarriers::alive();
+    check(left == 0, std::to_string(left) + " of " + std::to_string(PostedCarriers::posted()) +
+                         " request carriers outlive the application, expected none");
+    delete window;
+    check(addOn->Release() == 0, "the last Release did not answer 0");
+}
+
+// Descriptors work without one; CreateEditorWindow gives null and E_FAIL instead of ending the
+// process.
+void withoutQApplication(const std::string& application, const std::string& modulePath)
+{
+    std::unique_ptr<QCoreApplication> app;
+    if (application == "core") {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    } else if (application == "gui") {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    ModuleUnderCheck module(modulePath);
+    IGenericEditorPluginInterface* addOn = makeAddOn(module, nullptr);
+    const int kinds = addOn->GetEditorCount(nullptr);
+    check(kinds >= 1, "GetEditorCount gave " + std::to_string(kinds) + ", expected 1 or more");
+    for (int kind = 1; kind <= kinds; ++kind) {
+        HRESULT result = E_FAIL;
+        EditorDescriptor* descriptor = addOn->CreateEditorDescriptor(kind, &result);
+        check(descriptor && result == S_OK, "CreateEditorDescriptor(" + std::to_string(kind) +
+                                                ") gave no descriptor, or " + hresultText(result) +
+                                                " where S_OK was expected");
+        check(addOn->ReleaseEditorDescriptor(descriptor) == S_OK,
+              "ReleaseEditorDescriptor did not answer S_OK");
+    }
+    HRESULT result = S_OK;
+    QWidget* window = addOn->CreateEditorWindow(1, &result);
+    check(!window && result == E_FAIL, std::string("CreateEditorWindow(1) gave ") +
+                                           (window ? "a window" : "null") + " and " +
+                                           hresultText(result) + ", expected null and E_FAIL");
+    check(!addOn->CreateEditorWindow(1, nullptr),
+          "CreateEditorWindow(1, null) gave a window, expected null");
+    check(addOn->Release() == 0, "the last Release did not answer 0");
+}
+
+} // namespace
+
+int runHostProcess(const std::string& name, const std::string& modulePath)
+{
+    try {
+        if (name == "exit-with-workers")
+            exitWithWorkersPosting(modulePath);
+        else if (name == "no-application")
+            withoutQApplication("none", modulePath);
+        else if (name == "core-application")
+            withoutQApplication("core", modulePath);
+        else if (name == "gui-application")
+            withoutQApplication("gui", modulePath);
+        else
+            return 2;
+    } catch (const CheckFailed& failure) {
+        // Before a sanitizer's report at exit, which would otherwise come first.
+        std::printf("%s\n", failure.what());
+        std::fflush(stdout);
+        return 1;
+    }
+    return 0;
+}
