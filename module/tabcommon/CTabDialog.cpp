@@ -15,6 +15,7 @@
 #include <QVariant>
 
 #include "tabcommon/PageStack.h"
+#include "tabcommon/PagesBesideTabBar.h"
 #include "tabcommon/PanelColours.h"
 #include "tabcommon/ShowPageAction.h"
 #include "tabcommon/TabSwitchKeys.h"
@@ -97,6 +98,7 @@ CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWi
                        const char* name, Qt::WindowFlags flags, const InitialColours& colours)
     : QWidget(parent, flags), hostServices(hostServices)
 {
+    presentPagesBesideTabBar();
     // One string for the object name and the caption.
     const QString caption = name ? QString::fromLatin1(name) : QString();
     if (name)
@@ -223,6 +225,8 @@ void CTabDialog::addPage(Guid classId, const QString& title)
 
     auto* page = new QWidget(pageStack ? static_cast<QWidget*>(pageStack) : this);
     page->setObjectName(placeholderName(n));
+    // What assistive technology names the page its tab controls.
+    page->setAccessibleName(title);
     if (pageStack)
         pageStack->addWidget(page, n);
 
