@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "DesktopTools.h"
+
 namespace {
 
 // Where the patch editor draws tab n, from the window's top left corner: its layout's margin,
@@ -38,30 +40,6 @@ const QColor tableBackground(0x2a, 0x2a, 0x2a);
 std::string hex(const QColor& colour)
 {
     return colour.name().toStdString();
-}
-
-// Runs xdotool; its output without the final newline, or an empty string when it failed.
-QString xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(20000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "xdotool " << arguments.join(' ').toStdString() << " did not finish";
-        return {};
-    }
-    EXPECT_EQ(process.exitCode(), 0) << "xdotool " << arguments.join(' ').toStdString() << ": "
-                                     << process.readAllStandardError().toStdString();
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
-
-// The first visible window whose title is exactly `title`, waiting for it to appear.
-QString windowNamed(const QString& title)
-{
-    const QString found =
-        xdotool({"search", "--sync", "--onlyvisible", "--name", QStringLiteral("^%1$").arg(title)});
-    return found.section(QLatin1Char('\n'), 0, 0);
 }
 
 QPoint windowPosition(const QString& window)
@@ -146,18 +124,8 @@ bool contains(const QImage& screen, const QRect& area, const QColor& colour)
 // between them: the name, then "selected" and "focused" where those states are set.
 std::string pageTabsOverAtSpi(const QString& application)
 {
-    QProcess reader;
-    reader.start(qEnvironmentVariable("PATCHEDITOR_ATSPI_PYTHON"),
-                 {QStringLiteral(PAGE_TABS_SCRIPT), application});
-    if (!reader.waitForFinished(20000)) {
-        reader.kill();
-        reader.waitForFinished();
-        ADD_FAILURE() << "reading the accessibility tree did not finish";
-        return {};
-    }
-    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
     const QStringList tabs =
-        QString::fromUtf8(reader.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        readAtSpi(QStringLiteral(PAGE_TABS_SCRIPT), {application}).split('\n', Qt::SkipEmptyParts);
     return tabs.join(QStringLiteral(" | ")).replace('\t', ' ').toStdString();
 }
 
@@ -168,12 +136,6 @@ std::string expectedPageTabs(int current)
                         "OUTPUT INSERT PATCH", "DIRECT OUT PATCH", "PATCH LIST"};
     tabs[current] += QStringLiteral(" selected focused");
     return tabs.join(QStringLiteral(" | ")).toStdString();
-}
-
-// Real key presses, to the window that has the keyboard focus.
-void pressKeys(const QStringList& keys)
-{
-    xdotool(QStringList{"key", "--clearmodifiers", "--delay", "80"} + keys);
 }
 
 TEST(KeyboardSession, CtrlFiveOpensTheEditorCtrlTabWalksItsTabsQuitSavesTheTab)
