@@ -18,7 +18,8 @@ QString run(const QString& program, const QStringList& arguments)
         ADD_FAILURE() << command << " did not finish";
         return {};
     }
-    EXPECT_EQ(process.exitCode(), 0) << command << ": " << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitCode(), 0)
+        << command << ": " << process.readAllStandardError().toStdString();
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 

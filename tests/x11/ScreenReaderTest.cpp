@@ -91,21 +91,22 @@ TEST(ScreenReader, EditorWindowReadsAsAQTabWidgetWithEachTabControllingItsPage)
 {
     const EditorSession session;
     const QString editor = windowTree(QStringLiteral("patchhost"), editorTitle);
-    EXPECT_EQ(editor.toStdString(), "filler 'Patch Editor'\n"
-                                    "  page tab list 'INPUT PATCH'\n"
-                                    "    page tab 'INPUT PATCH' controls 'INPUT PATCH'\n"
-                                    "    page tab 'OUTPUT PATCH' controls 'OUTPUT PATCH'\n"
-                                    "    page tab 'INPUT INSERT PATCH' controls 'INPUT INSERT PATCH'\n"
-                                    "    page tab 'OUTPUT INSERT PATCH' controls 'OUTPUT INSERT PATCH'\n"
-                                    "    page tab 'DIRECT OUT PATCH' controls 'DIRECT OUT PATCH'\n"
-                                    "    page tab 'PATCH LIST' controls 'PATCH LIST'\n"
-                                    "  layered pane ''\n"
-                                    "    filler 'INPUT PATCH'\n"
-                                    "    filler 'OUTPUT PATCH'\n"
-                                    "    filler 'INPUT INSERT PATCH'\n"
-                                    "    filler 'OUTPUT INSERT PATCH'\n"
-                                    "    filler 'DIRECT OUT PATCH'\n"
-                                    "    filler 'PATCH LIST'\n");
+    EXPECT_EQ(editor.toStdString(),
+              "filler 'Patch Editor'\n"
+              "  page tab list 'INPUT PATCH'\n"
+              "    page tab 'INPUT PATCH' controls 'INPUT PATCH'\n"
+              "    page tab 'OUTPUT PATCH' controls 'OUTPUT PATCH'\n"
+              "    page tab 'INPUT INSERT PATCH' controls 'INPUT INSERT PATCH'\n"
+              "    page tab 'OUTPUT INSERT PATCH' controls 'OUTPUT INSERT PATCH'\n"
+              "    page tab 'DIRECT OUT PATCH' controls 'DIRECT OUT PATCH'\n"
+              "    page tab 'PATCH LIST' controls 'PATCH LIST'\n"
+              "  layered pane ''\n"
+              "    filler 'INPUT PATCH'\n"
+              "    filler 'OUTPUT PATCH'\n"
+              "    filler 'INPUT INSERT PATCH'\n"
+              "    filler 'OUTPUT INSERT PATCH'\n"
+              "    filler 'DIRECT OUT PATCH'\n"
+              "    filler 'PATCH LIST'\n");
 
     const Program reference(QStringLiteral(REFERENCE_TABS_PROGRAM), {});
     ASSERT_FALSE(windowNamed(QStringLiteral("Reference Tabs")).isEmpty());
@@ -114,11 +115,12 @@ TEST(ScreenReader, EditorWindowReadsAsAQTabWidgetWithEachTabControllingItsPage)
     for (int tries = 0; tries < 20 && !referenceTree.contains(QLatin1String("page tab list"));
          ++tries) {
         QTest::qWait(100);
-        referenceTree = windowTree(QStringLiteral("x11_reference_tabs"),
-                                   QStringLiteral("Reference Tabs"));
+        referenceTree =
+            windowTree(QStringLiteral("x11_reference_tabs"), QStringLiteral("Reference Tabs"));
     }
     QStringList referenceBlocks = treeBlocks(referenceTree);
-    QStringList editorBlocks = treeBlocks(QString(editor).remove(QRegularExpression(" controls '[^']*'")));
+    QStringList editorBlocks =
+        treeBlocks(QString(editor).remove(QRegularExpression(" controls '[^']*'")));
     ASSERT_EQ(referenceBlocks.size(), 2) << referenceTree.toStdString();
     std::sort(referenceBlocks.begin(), referenceBlocks.end());
     std::sort(editorBlocks.begin(), editorBlocks.end());

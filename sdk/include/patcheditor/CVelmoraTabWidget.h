@@ -17,7 +17,13 @@ class CVelmoraTabWidgetPrivate;
 // marks the current tab while it has focus. A widget placed as the tab bar's child below the
 // tabs (the widget stack) follows the bar's size when the stack anchor is on, keeping the stack
 // margins to the bar's right and bottom edges. With the anchor on, the bar draws a panel under the
-// tabs that reaches to its right and bottom edges, less the anchor margins.
+// tabs that reaches to its right and bottom edges, less the anchor margins. Right to left (the
+// layout direction), the bar is drawn mirrored: tab 0 is the rightmost, tabRect gives the mirrored
+// areas, and Left leads to the next tab, Right to the previous one.
+// Assistive technology sees the bar as a page tab list over the row of tabs, named by the current
+// tab, holding the tabs alone; where the widget stack inside the bar is a QStackedWidget, tab k
+// controls its page k. Widgets placed inside the bar are not among its accessible children: the
+// window holding the bar presents them (the tab dialog shows its page stack beside the bar).
 class HOST_EXPORT CVelmoraTabWidget : public QWidget {
     Q_OBJECT
 
