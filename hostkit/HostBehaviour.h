@@ -14,6 +14,10 @@ enum class ContentBehaviour {
     CloseInEmbed,  // closes and deletes the page's window inside EmbedComponent
     ThrowInCreate, // throws HostException from CreateComponent
     ThrowInEmbed,  // throws HostException from EmbedComponent
+    // Hand over a widget in *widget and still answer E_FAIL, or throw HostException; the widget
+    // stays the host's, as the contract has it.
+    FailWithWidget,
+    ThrowWithWidget,
 };
 
 enum class FrameBehaviour {

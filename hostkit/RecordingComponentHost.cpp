@@ -109,7 +109,9 @@ HRESULT RecordingComponentHost::CreateComponent(const Guid* classId, int flags, 
     contents_.push_back(Content{content, *classId, false, nullptr});
     *widget = content;
     calls[index].widget = content;
-    return S_OK;
+    if (behaviour == ContentBehaviour::ThrowWithWidget)
+        throw HostException();
+    return behaviour == ContentBehaviour::FailWithWidget ? E_FAIL : S_OK;
 }
 
 RecordingComponentHost::Content* RecordingComponentHost::made(const QWidget* widget)

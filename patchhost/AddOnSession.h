@@ -27,7 +27,8 @@ public:
 
 private:
     CAppServer dispatcher_;
-    ComponentHost componentHost_;
-    IGenericEditorPluginInterface* addOn_ = nullptr;
+    // Before the component host, whose stand-in pages name the kinds from it.
     HostCatalogue catalogue_;
+    ComponentHost componentHost_{&catalogue_};
+    IGenericEditorPluginInterface* addOn_ = nullptr;
 };

@@ -40,13 +40,16 @@ const char* const qtOptionsWithValue[] = {
 const char* const qtFlags[] = {"reverse", "widgetcount", "nograb", "dograb"};
 
 const QString description = QStringLiteral(
-    R"(The demo host of the patch editor add-on: it loads libpatcheditor.so, offers its six
-editors in a Windows menu and opens the patch editor window.
+    R"(The demo host of editor add-ons: it loads an editor module (the patch editor,
+libpatcheditor.so, unless --module names another), offers its editors in a Windows menu
+and opens their windows. It makes the patch editor's pages from a demo console; any
+other page class gets a stand-in page that names the class and the page.
 
 With no option it opens the main window (a display is needed). Choose an editor under
-Windows > Patch Editor, or press Ctrl+5 for Input Patch: the first choice opens a patch
-editor window at that editor's page, later choices turn the open window to theirs.
-The windows open at exit, with the page each shows, are opened again on the next start.
+the menus the module names (the patch editor's: Windows > Patch Editor, Ctrl+5 for Input
+Patch): the first choice opens an editor window at that editor's page, later choices turn
+the open window to theirs. The windows open at exit, with the page each shows, are
+opened again on the next start.
 
 --list and --screenshot need no display: they run on Qt's offscreen platform unless
 -platform or QT_QPA_PLATFORM names another. Options take their value after a space or
@@ -60,8 +63,9 @@ Examples:
   patchhost --settings s.ini --screenshot b.jpg
       then opens it again at DIRECT OUT PATCH.
 
-Exit status: 0 done; 1 wrong arguments, no usable display, or no screenshot made;
-2 the module could not be loaded or made no add-on.)");
+Exit status: 0 done; 1 wrong arguments, no usable display, or no screenshot made (an
+editor that did not show its page is the module's fault); 2 the module could not be
+loaded or made no add-on; 3 patchhost itself could not make a page's content.)");
 
 // Options that --list, which only prints the catalogue, cannot serve.
 const QString* const notWithList[] = {&openName, &screenshotName, &settingsName, &recordName};
@@ -94,10 +98,9 @@ CommandLine::CommandLine()
          QStringLiteral("Print the module's editor catalogue as a table (kind, title, menu "
                         "path, shortcut, item code, page number) and exit.")},
         {openName,
-         QStringLiteral("Choose editor KIND (1-6: Input Patch, Output Patch, Input Insert Patch, "
-                        "Output Insert Patch, Direct Out Patch, Patch List) at start, as the "
-                        "menu does. Give it again to turn the window to another kind; each "
-                        "choice is carried out before the next."),
+         QStringLiteral("Choose editor KIND, a number of the module's catalogue (listed above "
+                        "and by --list), at start, as the menu does. Give it again to turn the "
+                        "window to another kind; each choice is carried out before the next."),
          QStringLiteral("KIND")},
         {screenshotName,
          QStringLiteral("Save the current editor window, once its page's content is made and "
@@ -148,9 +151,10 @@ bool CommandLine::parse(const QStringList& arguments, Options* options, QString*
                      .arg(parser_.positionalArguments().first());
         return false;
     }
-    options->informationOnly = parser_.isSet(QStringLiteral("help")) ||
-                               parser_.isSet(helpAllName) ||
-                               parser_.isSet(QStringLiteral("version"));
+    options->help = parser_.isSet(QStringLiteral("help")) || parser_.isSet(helpAllName);
+    options->informationOnly = options->help || parser_.isSet(QStringLiteral("version"));
+    // The help lists the kinds of the module it names.
+    options->modulePath = parser_.value(moduleName);
     if (options->informationOnly)
         return true;
 
@@ -184,13 +188,14 @@ bool CommandLine::parse(const QStringList& arguments, Options* options, QString*
     options->screenshotPath = parser_.value(screenshotName);
     options->settingsPath = parser_.value(settingsName);
     options->recordPath = parser_.value(recordName);
-    options->modulePath = parser_.value(moduleName);
     options->platform = parser_.value(platformName);
     options->display = parser_.value(displayName);
     return true;
 }
 
-void CommandLine::showInformation(const QCoreApplication& application)
+void CommandLine::showInformation(const QCoreApplication& application, const QString& kinds)
 {
+    if (!kinds.isEmpty())
+        parser_.setApplicationDescription(description + QStringLiteral("\n\n") + kinds);
     parser_.process(application);
 }

@@ -21,6 +21,8 @@ struct Options {
     QString recordPath;
     // --help, --help-all or --version: Qt's parser prints the text, nothing else runs.
     bool informationOnly = false;
+    // --help or --help-all, whose text lists the editor kinds of the module (modulePath is set).
+    bool help = false;
     // Qt's own -platform and -display, as given; empty when not given.
     QString platform;
     QString display;
@@ -39,8 +41,8 @@ public:
     // set to one line that names it.
     bool parse(const QStringList& arguments, Options* options, QString* error);
     // Prints what --help, --help-all or --version asked for and ends the process with status 0.
-    // Needs the application object.
-    void showInformation(const QCoreApplication& application);
+    // Needs the application object. `kinds` (see editorKindsHelp) ends the help's description.
+    void showInformation(const QCoreApplication& application, const QString& kinds = QString());
 
 private:
     QCommandLineParser parser_;

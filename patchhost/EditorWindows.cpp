@@ -76,20 +76,18 @@ void EditorWindows::restore(const std::vector<SavedWindow>& windows)
     for (const SavedWindow& saved : windows) {
         QWidget* window = open(saved.kind);
         const EditorEntry* entry = catalogue_.find(saved.kind);
-        if (!window || !entry)
+        IEditorExtensions* extensions = extensionsOf(window);
+        if (!window || !entry || !extensions)
             continue;
-        // The window's own opening request first: a tab set while it is still queued would be
-        // turned back when it arrives.
+        // Given back straight after opening, as the add-on's call order has it: the saved tab
+        // wins over the one the window opens at, and reads back at once; its page is made when
+        // the loop turns.
         const int tab = saved.privateData.toInt();
-        bool restored = settle(window, entry->pageNumber);
-        if (IEditorExtensions* extensions = extensionsOf(window); restored && extensions) {
-            const HRESULT result = extensions->SetPrivateData(&saved.privateData);
-            qCInfo(hostCalls).nospace().noquote()
-                << "SetPrivateData(" << tab << ") -> " << resultName(result);
-            emit privateDataRestored(window, tab);
-            restored = settle(window, tab);
-        }
-        if (!restored)
+        const HRESULT result = extensions->SetPrivateData(&saved.privateData);
+        qCInfo(hostCalls).nospace().noquote()
+            << "SetPrivateData(" << tab << ") -> " << resultName(result);
+        emit privateDataRestored(window, tab);
+        if (FAILED(result) || currentTab(window) != tab)
             reportWarning(QStringLiteral("the saved %1 window did not come back at tab %2")
                               .arg(entry->name())
                               .arg(tab));

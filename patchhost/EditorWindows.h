@@ -28,7 +28,8 @@ public:
     // What a menu choice does: turns the current window to `kind`, or opens one for it when none
     // is open. Returns the window, or null when the add-on made none.
     QWidget* choose(int kind);
-    // Opens each saved window again and gives it back its private data, one after the other.
+    // Opens each saved window again and gives it back its private data at once, one after the
+    // other, without turning the loop.
     void restore(const std::vector<SavedWindow>& windows);
     // Runs the event loop until `window` shows page `tab` with its content and the requests
     // that led there have been carried out. False when that does not happen within the settle

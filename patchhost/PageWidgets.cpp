@@ -19,6 +19,7 @@ namespace {
 const char* const pageStyle = R"(
 QLabel#pageHeading { color: #f2f2f2; font-size: 15px; font-weight: bold; }
 QLabel#pageSummary { color: #a6a6a6; font-size: 12px; }
+QLabel#standInPlace { color: #e2e2e2; font-size: 13px; }
 QTableWidget, QTreeWidget {
     background-color: #2a2a2a; alternate-background-color: #303030; color: #e2e2e2;
     border: 1px solid #474747; font-size: 12px; outline: 0;
@@ -38,6 +39,8 @@ QScrollBar::handle:vertical:hover { background: #6a6a6a; }
 QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
 QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }
 )";
+
+const QString standInPlaceName = QStringLiteral("standInPlace");
 
 const QColor dimText(122, 122, 122);
 const QColor activeText(232, 163, 61);
@@ -166,4 +169,32 @@ QWidget* makeListPage(const PageContent& content)
     }
     markSelected(list, content.selectedRow);
     return page.release();
+}
+
+QWidget* makeStandInPage(const QString& classId)
+{
+    auto* text = new QLabel;
+    text->setObjectName(standInPlaceName);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setWordWrap(true);
+    std::unique_ptr<QWidget> page =
+        pageFrame(PageContent{QStringLiteral("PAGE CLASS %1").arg(classId),
+                              QStringLiteral("stand-in content made by patchhost"),
+                              {},
+                              {},
+                              -1},
+                  text);
+    page->setObjectName(classId);
+    showStandInPlace(page.get(), QStringLiteral("no page yet"));
+    return page.release();
+}
+
+void showStandInPlace(QWidget* content, const QString& place)
+{
+    auto* text = content->findChild<QLabel*>(standInPlaceName, Qt::FindDirectChildrenOnly);
+    if (!text)
+        return;
+    text->setText(QStringLiteral("patchhost has no page of its own for this page class: this "
+                                 "stands in for the module's page content.\n\nShown in: %1.")
+                      .arg(place));
 }

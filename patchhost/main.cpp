@@ -6,12 +6,15 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <patcheditor/Version.h>
+
 #include "hostkit/RuntimeFolder.h"
 #include "patchhost/AddOnSession.h"
 #include "patchhost/CommandLine.h"
 #include "patchhost/Diagnostics.h"
 #include "patchhost/DisplayCheck.h"
 #include "patchhost/EditorWindows.h"
+#include "patchhost/KindsHelp.h"
 #include "patchhost/MainWindow.h"
 #include "patchhost/ModuleLoader.h"
 #include "patchhost/QuitSignals.h"
@@ -24,6 +27,7 @@ namespace {
 constexpr int exitDone = 0;
 constexpr int exitUsage = 1;
 constexpr int exitModule = 2;
+constexpr int exitHostFailure = 3;
 
 // How long a window may take to show a page before patchhost gives up on it.
 // PATCHHOST_SETTLE_MS shortens it for tests, so that a broken step fails at once.
@@ -53,19 +57,30 @@ QString choosePlatform(const Options& options)
                                     "--open KIND --screenshot FILE, or -platform offscreen)");
 }
 
-// Opens the saved windows, then carries out each --open choice after the one before.
-bool openStartWindows(EditorWindows& windows, const HostCatalogue& catalogue,
-                      const std::vector<SavedWindow>& saved, const std::vector<int>& choices)
+// Opens the saved windows, then carries out each --open choice after the one before. Returns
+// exitDone, or the status of the first choice whose page did not show: exitHostFailure when
+// patchhost itself could not make a page's content, exitUsage when the module did not show it.
+int openStartWindows(EditorWindows& windows, const HostCatalogue& catalogue,
+                     const ComponentHost& componentHost, const std::vector<SavedWindow>& saved,
+                     const std::vector<int>& choices)
 {
     windows.restore(saved);
     for (int kind : choices) {
+        const int failuresBefore = componentHost.failureCount();
         QWidget* window = windows.choose(kind);
-        if (!window || !windows.settle(window, catalogue.find(kind)->pageNumber)) {
-            reportError(QStringLiteral("editor kind %1 did not show its page").arg(kind));
-            return false;
+        if (window && windows.settle(window, catalogue.find(kind)->pageNumber))
+            continue;
+        if (componentHost.failureCount() != failuresBefore) {
+            reportError(QStringLiteral("the host could not make the content of editor kind %1's "
+                                       "page, %2 (patchhost's failure, not the module's)")
+                            .arg(kind)
+                            .arg(componentHost.failure()));
+            return exitHostFailure;
         }
+        reportError(QStringLiteral("editor kind %1 did not show its page").arg(kind));
+        return exitUsage;
     }
-    return true;
+    return exitDone;
 }
 
 int takeScreenshot(EditorWindows& windows, const HostCatalogue& catalogue, const QString& path)
@@ -73,6 +88,11 @@ int takeScreenshot(EditorWindows& windows, const HostCatalogue& catalogue, const
     QWidget* window = windows.current();
     if (!window) {
         reportError(QStringLiteral("no editor window to capture: choose one with --open KIND"));
+        return exitUsage;
+    }
+    // A restored window makes its page once the loop turns: captured as the user sees it then.
+    if (!windows.settle(window, windows.currentTab(window))) {
+        reportError(QStringLiteral("the editor window did not show its page"));
         return exitUsage;
     }
     QString error;
@@ -117,9 +137,11 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("patchhost"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(PATCHHOST_VERSION));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PATCHEDITOR_VERSION_STRING));
+    const QString modulePath =
+        options.modulePath.isEmpty() ? ModuleLoader::defaultPath() : options.modulePath;
     if (options.informationOnly)
-        commandLine.showInformation(app);
+        commandLine.showInformation(app, options.help ? editorKindsHelp(modulePath) : QString());
     if (!options.screenshotPath.isEmpty()) {
         const QString problem = screenshotFormatProblem(options.screenshotPath);
         if (!problem.isEmpty()) {
@@ -128,8 +150,6 @@ int main(int argc, char** argv)
         }
     }
 
-    const QString modulePath =
-        options.modulePath.isEmpty() ? ModuleLoader::defaultPath() : options.modulePath;
     ModuleLoader module;
     if (!module.load(modulePath)) {
         reportError(module.error());
@@ -176,8 +196,8 @@ int main(int argc, char** argv)
     if (recorder && !recorder->isOpen())
         reportWarning(QStringLiteral("cannot write the session to %1").arg(options.recordPath));
 
-    int status = exitDone;
-    const bool started = openStartWindows(windows, catalogue, saved, options.open);
+    int status = openStartWindows(windows, catalogue, session.componentHost(), saved, options.open);
+    const bool started = status == exitDone;
     if (started && options.screenshotPath.isEmpty()) {
         // Saved while every window is still open: quitting closes them.
         QObject::connect(&windows, &EditorWindows::quitting, &windows,
@@ -186,7 +206,8 @@ int main(int argc, char** argv)
         mainWindow.show();
         app.exec();
     } else {
-        status = started ? takeScreenshot(windows, catalogue, options.screenshotPath) : exitUsage;
+        if (started)
+            status = takeScreenshot(windows, catalogue, options.screenshotPath);
         store.save(windows.snapshot());
     }
 

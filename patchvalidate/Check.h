@@ -25,6 +25,10 @@ public:
 // module; the progress shows those lines.
 constexpr char notApplicablePrefix[] = "not applicable: ";
 
+// Starts each line of a passing check's note that reports something short of a failure at this
+// strictness; the progress shows those lines too.
+constexpr char warningPrefix[] = "warning: ";
+
 inline void check(bool condition, const std::string& what)
 {
     if (!condition)
@@ -49,6 +53,12 @@ struct CheckContext {
     void notApplicable(const std::string& why)
     {
         note += (note.empty() ? "" : "\n") + (notApplicablePrefix + why);
+    }
+
+    // Reports in the note what fails only at a higher strictness.
+    void warn(const std::string& what)
+    {
+        note += (note.empty() ? "" : "\n") + (warningPrefix + what);
     }
 
     // A count that grows with the strictness.

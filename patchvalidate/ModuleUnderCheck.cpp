@@ -87,11 +87,11 @@ std::string ModuleUnderCheck::probeFactory() const
     return {};
 }
 
-std::vector<std::string> definedDynamicSymbols(const std::string& path, std::string& error)
+std::vector<DynamicSymbol> definedDynamicSymbols(const std::string& path, std::string& error)
 {
     std::ifstream file(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), {});
-    std::vector<std::string> names;
+    std::vector<DynamicSymbol> names;
     if (bytes.size() < sizeof(ElfW(Ehdr)) || std::memcmp(bytes.data(), ELFMAG, SELFMAG) != 0) {
         error = "not an ELF file";
         return names;
@@ -117,11 +117,12 @@ std::vector<std::string> definedDynamicSymbols(const std::string& path, std::str
             ElfW(Sym) symbol;
             std::memcpy(&symbol, bytes.data() + at, sizeof symbol);
             const int binding = ELF64_ST_BIND(symbol.st_info);
-            if (symbol.st_shndx == SHN_UNDEF || (binding != STB_GLOBAL && binding != STB_WEAK))
+            const bool weak = binding == STB_WEAK || binding == STB_GNU_UNIQUE;
+            if (symbol.st_shndx == SHN_UNDEF || (binding != STB_GLOBAL && !weak))
                 continue;
             const std::size_t name = strings.sh_offset + symbol.st_name;
             if (name < bytes.size())
-                names.emplace_back(bytes.c_str() + name);
+                names.push_back({bytes.c_str() + name, weak});
         }
     }
     return names;

@@ -31,5 +31,14 @@ private:
     Ardo5Factory factory_ = nullptr;
 };
 
+// A dynamic symbol that a module defines.
+struct DynamicSymbol {
+    std::string name;
+    // Weak or unique binding ('W', 'V' and 'u' in nm): what the compiler emits for inline
+    // functions, template instances and their static data, which every object that uses them
+    // carries a copy of.
+    bool weak = false;
+};
+
 // The dynamic symbols that the ELF file `path` defines, or an error in `error`.
-std::vector<std::string> definedDynamicSymbols(const std::string& path, std::string& error);
+std::vector<DynamicSymbol> definedDynamicSymbols(const std::string& path, std::string& error);

@@ -40,7 +40,8 @@ std::string usage()
            "  --replay FILE       run the session in FILE, checking after every line\n"
            "  --print-fuzz-input FILE  print a fuzz input (or artifact) as a session\n"
            "  --write-fuzz-input SESSION FILE  write a session's text as a fuzz input\n"
-           "  --help              this text\n";
+           "  --help              this text\n"
+           "  --version           the SDK version this patchvalidate belongs to\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error)
@@ -94,6 +95,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error)
             options.listTests = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--write-fuzz-input") {
             const char* from = value("a session file and an output file");
             const char* to = from ? value("an output file") : nullptr;
@@ -127,7 +130,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error)
             }
         }
     }
-    if (!options.help && !options.listTests && options.printFuzzInput.empty() &&
+    if (!options.help && !options.version && !options.listTests && options.printFuzzInput.empty() &&
         options.writeFuzzInputTo.empty() && options.module.empty()) {
         error = "no module given";
         return std::nullopt;

@@ -20,6 +20,7 @@ struct Options {
     std::string junitFile;
     bool listTests = false;
     bool help = false;
+    bool version = false;
     std::string replayFile;
     std::string printFuzzInput;
     // --write-fuzz-input SESSION FILE: the session's text as fuzz input bytes.

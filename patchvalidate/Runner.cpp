@@ -95,12 +95,13 @@ void printProgress(std::size_t index, std::size_t total, const CheckResult& resu
                                                             : "TIMED OUT")
                     : outcomeName(result.outcome),
                 result.seconds);
-    // A passing test's note is shown only for figures and for the parts that did not apply.
+    // A passing check's note is shown only for figures, for the parts that did not apply and for
+    // warnings.
     const bool whole =
         bad || result.outcome == Outcome::Skipped || result.group == std::string("figures");
     std::istringstream lines(result.message);
     for (std::string line; std::getline(lines, line);) {
-        if (whole || line.rfind(notApplicablePrefix, 0) == 0)
+        if (whole || line.rfind(notApplicablePrefix, 0) == 0 || line.rfind(warningPrefix, 0) == 0)
             std::printf("        %s\n", line.c_str());
     }
     std::fflush(stdout);

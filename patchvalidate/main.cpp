@@ -4,6 +4,8 @@
 #include <iterator>
 #include <random>
 
+#include <patcheditor/Version.h>
+
 #include "patchvalidate/Check.h"
 #include "patchvalidate/CheckEnvironment.h"
 #include "patchvalidate/CheckProcess.h"
@@ -130,6 +132,10 @@ int main(int argc, char** argv)
         return exitNotLoaded;
     }
     Options options = *parsed;
+    if (options.version) {
+        std::puts("patchvalidate " PATCHEDITOR_VERSION_STRING);
+        return 0;
+    }
     if (options.help) {
         std::fputs((usage() + "\n").c_str(), stdout);
         return listChecks();

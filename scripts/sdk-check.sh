@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Checks the SDK as a user outside this tree gets it: installs a build (default build/default,
 # already built) to a temporary prefix, checks that nothing installed points back into the source
-# or build tree, builds examples/module and examples/host against the prefix alone, validates the
-# example module with the installed patchvalidate through the module's own ctest, and loads each
-# module in each host (the example module in the installed patchhost, both modules in the example
-# host). Also builds the example host with pkg-config's flags. Needs no display. Fails at the
-# first step that goes wrong, saying which.
+# or build tree, builds the installed examples (share/patcheditor/examples) against the prefix
+# alone, the module in Debug and in Release with patcheditor_add_module, checks that each exports
+# ardo5_factory alone and validates it with the installed patchvalidate through the module's own
+# ctest, and loads each module in each host (the example module in the installed patchhost, both
+# modules in the example host). Also builds the example module with its Makefile and the example
+# host with pkg-config's flags alone. Needs no display. Fails at the first step that goes wrong,
+# saying which.
 #   scripts/sdk-check.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 root="$(pwd -P)"
-version="$(sed -n 's/^project(PatchEditor VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+# The version as the SDK's Version.h has it, where the package and the programs take it from.
+version_part() { sed -n "s/^#define PATCHEDITOR_VERSION_$1 \([0-9]*\)$/\1/p" sdk/include/patcheditor/Version.h; }
+version="$(version_part MAJOR).$(version_part MINOR).$(version_part PATCH)"
 build="$(cd "${1:-build/default}" && pwd -P)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -52,8 +56,23 @@ for file in include/patcheditor/IGenericEditorPluginInterface.h include/patchedi
   lib/libpatcheditor.so lib/libhostwidgets.so lib/libappserver.so bin/patchhost \
   lib/cmake/PatchEditor/PatchEditorConfig.cmake \
   lib/cmake/PatchEditor/PatchEditorConfigVersion.cmake \
-  lib/cmake/PatchEditor/PatchEditorTargets.cmake lib/pkgconfig/patcheditor.pc; do
+  lib/cmake/PatchEditor/PatchEditorTargets.cmake lib/pkgconfig/patcheditor.pc \
+  include/patcheditor/Version.h include/patcheditor/ModuleExport.h \
+  lib/cmake/PatchEditor/PatchEditorModule.cmake lib/cmake/PatchEditor/PatchEditorModule.map \
+  share/doc/patcheditor/SDK.md share/patcheditor/examples/module/CMakeLists.txt \
+  share/patcheditor/examples/module/Makefile share/patcheditor/examples/host/CMakeLists.txt; do
   [ -s "$prefix/$file" ] || fail "$file is not installed"
+done
+# The reference is generated when the build had doxygen; this check's machines have it.
+if command -v doxygen >/dev/null; then
+  [ -s "$prefix/share/doc/patcheditor/html/index.html" ] || fail "the HTML reference is not installed"
+fi
+examples="$prefix/share/patcheditor/examples"
+
+step "patchhost --version and patchvalidate --version say $version"
+for program in patchhost patchvalidate; do
+  run "$prefix/bin/$program" --version
+  [ "$(cat "$work/out")" = "$program $version" ] || fail "$program --version says $(cat "$work/out")"
 done
 
 step "no installed text file names the source or build tree"
@@ -79,30 +98,45 @@ done
 
 # CMAKE_PREFIX_PATH names the prefix and nothing else; the cache then says where the package came
 # from, which must be the prefix.
-for example in module host; do
-  step "configure and build examples/$example against the prefix"
-  run cmake -S "examples/$example" -B "$work/$example" -G Ninja -DCMAKE_PREFIX_PATH="$prefix"
+# The module in both build types: a Debug build is where Qt's inline functions would come out as
+# exported weak symbols if patcheditor_add_module did not hide them.
+for example in module/Debug module/Release host/Debug; do
+  step "configure and build the installed examples/${example%/*} (${example#*/}) against the prefix"
+  run cmake -S "$examples/${example%/*}" -B "$work/$example" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_BUILD_TYPE="${example#*/}"
   expect "PatchEditor $version from $prefix/lib/cmake/PatchEditor"
   grep -F "PatchEditor $version" "$work/out"
   grep -qxF "PatchEditor_DIR:PATH=$prefix/lib/cmake/PatchEditor" "$work/$example/CMakeCache.txt" ||
     fail "examples/$example did not find PatchEditor in $prefix"
   run cmake --build "$work/$example" -j4
 done
-example_module="$work/module/libexamplemodule.so"
-example_host="$work/host/examplehost"
+example_module="$work/module/Debug/libexamplemodule.so"
+example_host="$work/host/Debug/examplehost"
 
-step "the example module exports ardo5_factory alone"
-[ "$(nm -D --defined-only "$example_module" | awk '$2 == "T" {print $3}')" = ardo5_factory ] ||
-  fail "libexamplemodule.so exports more than ardo5_factory"
-
-step "the example module passes the installed patchvalidate at strictness 10 (its ctest)"
-run ctest --test-dir "$work/module" -L validate --output-on-failure
-expect "100% tests passed, 0 tests failed out of 1"
-grep -F "examplemodule_validation" "$work/out"
+# Every dynamic symbol the module defines, of any type (weak ones are W and V, unique ones u).
+exports_alone() {
+  local symbols
+  symbols="$(nm -D --defined-only "$1" | awk '{print $NF}')"
+  [ "$symbols" = ardo5_factory ] || fail "$1 exports more than ardo5_factory: $symbols"
+}
+for type in Debug Release; do
+  step "the example module ($type) exports ardo5_factory alone"
+  exports_alone "$work/module/$type/libexamplemodule.so"
+  step "the example module ($type) passes the installed patchvalidate at strictness 10 (its ctest)"
+  run ctest --test-dir "$work/module/$type" -L validate --output-on-failure
+  expect "100% tests passed, 0 tests failed out of 1"
+  grep -F "examplemodule_validation" "$work/out"
+done
 
 step "the installed patchhost lists the example module's editor"
 show "$prefix/bin/patchhost" --module "$example_module" --list
 expect "Example Editor"
+
+step "the installed patchhost shows the example module's page, a stand-in for its page class"
+run "$prefix/bin/patchhost" --trace --module "$example_module" --open 1 --screenshot "$work/example.png"
+grep -F "patchhost: saved" "$work/out"
+expect "CreateComponent {6B45EFC0-B221-4DF6-BDB8-1591C8E491A2} -> {6B45EFC0-B221-4DF6-BDB8-1591C8E491A2}"
+[ -s "$work/example.png" ] || fail "no screenshot of the example module made"
 
 step "the installed patchhost shows the installed module's first page headless"
 show "$prefix/bin/patchhost" --open 1 --screenshot "$work/kind1.png"
@@ -114,7 +148,7 @@ expect "content deferred: yes"
 expect "host: done"
 
 step "the example host on \$<TARGET_FILE:PatchEditor::module> (its ctest)"
-run ctest --test-dir "$work/host" -V
+run ctest --test-dir "$work/host/Debug" -V
 expect "host: loaded $prefix/lib/libpatcheditor.so"
 expect "host: done"
 
@@ -127,9 +161,16 @@ expect "-lhostwidgets -lappserver"
 includes="$(pkg-config --variable=includedir patcheditor)"
 [ "$(cd "$includes" && pwd -P)" = "$prefix/include" ] || fail "includedir is $includes"
 
+step "the example module built with its Makefile (pkg-config's flags, moc from Qt's libexec)"
+run make -j4 -C "$examples/module" OUT="$work/pkgmodule"
+exports_alone "$work/pkgmodule/libexamplemodule.so"
+show "$example_host" "$work/pkgmodule/libexamplemodule.so"
+expect "content deferred: yes"
+expect "host: done"
+
 step "the example host built with pkg-config's flags alone, on the example module"
 # shellcheck disable=SC2046 # the flags are words
-g++ -std=c++17 examples/host/main.cpp examples/host/LabelComponentHost.cpp \
+g++ -std=c++17 "$examples/host/main.cpp" "$examples/host/LabelComponentHost.cpp" \
   $(pkg-config --cflags --libs patcheditor) -ldl -Wl,-rpath,"$prefix/lib" -o "$work/pkghost" ||
   fail "the example host does not build with pkg-config's flags"
 show "$work/pkghost" "$example_module"

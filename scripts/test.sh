@@ -3,7 +3,8 @@
 # undefined-behaviour sanitizer build, and the thread-sanitizer build's threaded tests. The layout
 # check for 4-byte pointers, the export check and the validation of our module run as tests of the
 # debug build; the SDK check installs the debug build and builds and runs the examples against it;
-# the sources must be formatted as .clang-format has them.
+# the sources must be formatted as .clang-format has them, and doxygen must generate the SDK's
+# reference from its headers without a warning.
 # JOBS sets the parallelism of the builds and the test runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +15,10 @@ scripts/setup.sh
 echo "=== format: the sources as .clang-format has them"
 scripts/format.sh --check
 
+echo "=== docs: the SDK's HTML reference from its headers (doxygen; any warning fails)"
+cmake --preset default >/dev/null
+cmake --build --preset default --target docs
+
 for preset in default asan; do
   echo "=== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
@@ -23,7 +28,8 @@ scripts/sdk-check.sh build/default
 # The thread-sanitizer run needs only the programs whose tests are labelled "threads".
 echo "=== tsan: configure and build the threaded tests"
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs" --target tabcommon_thread_tests reliability_threads
+cmake --build --preset tsan -j "$jobs" --target tabcommon_thread_tests reliability_threads \
+  module_exit_tests
 
 echo "=== default: tests"
 ctest --preset default -j "$jobs"

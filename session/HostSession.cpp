@@ -216,6 +216,7 @@ void HostSession::open(std::int32_t kind)
     free->extensions = addOn->GetEditorExtensions(widget, nullptr);
     expect(free->extensions, "GetEditorExtensions gave nothing for a new window");
     free->pending.push_back(catalogue.pageOf(kind));
+    free->openingPending = true;
     host.watched.push_back(widget);
 }
 
@@ -238,6 +239,7 @@ void HostSession::request(std::int32_t targetNumber, std::int32_t kind)
     // Kinds 0 and below show page -kind during the call; the others are carried out later.
     if (kind <= 0) {
         if (kind > INT_MIN && catalogue.isPage(-kind)) {
+            supersedeOpening(*window);
             if (wellBehavedHost()) {
                 expect(privateData(*window) == -kind, "ShowEditorPage(" + std::to_string(kind) +
                                                           ") did not show page " +
@@ -250,8 +252,17 @@ void HostSession::request(std::int32_t targetNumber, std::int32_t kind)
     }
     expect(privateData(*window) == before && host.createCount() == asked,
            "ShowEditorPage(" + std::to_string(kind) + ") acted during the call");
-    if (kind <= catalogue.editorCount)
+    if (kind <= catalogue.editorCount) {
+        supersedeOpening(*window);
         window->pending.push_back(catalogue.pageOf(kind));
+    }
+}
+
+void HostSession::supersedeOpening(Window& window)
+{
+    if (window.openingPending && !window.pending.empty())
+        window.pending.erase(window.pending.begin());
+    window.openingPending = false;
 }
 
 void HostSession::click(std::int32_t slotNumber, int tab)
@@ -280,8 +291,10 @@ void HostSession::click(std::int32_t slotNumber, int tab)
     expect(privateData(*window) == tab,
            "after a click on tab " + std::to_string(tab) + " the private data does not say so");
     window->page = tab;
-    // Only a change of tab asks for the page; the tab shown already has its request.
-    if (tab != before)
+    supersedeOpening(*window);
+    // A change of tab asks for the page, and so does a click on the current tab while its page
+    // has no content.
+    if (tab != before || !window->shown.count(tab))
         window->pending.push_back(tab);
 }
 
@@ -303,7 +316,8 @@ void HostSession::setPrivate(std::int32_t slotNumber, std::int32_t value)
     }
     expect(now == value, "SetPrivateData(" + std::to_string(value) + ") does not read back");
     window->page = value;
-    if (value != before)
+    supersedeOpening(*window);
+    if (value != before || !window->shown.count(value))
         window->pending.push_back(value);
 }
 
@@ -361,6 +375,7 @@ void HostSession::turn(int rounds)
             }
         }
         window.pending.clear();
+        window.openingPending = false;
     }
 }
 

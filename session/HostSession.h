@@ -53,6 +53,9 @@ private:
         int page = -1;
         // Pages requested and not yet carried out, in order.
         std::vector<int> pending;
+        // Whether pending starts with the opening request, which the host's first choice of a
+        // page supersedes until the loop turns.
+        bool openingPending = false;
         // Pages shown so far, each of which has its content once no request is pending.
         std::set<int> shown;
         // Whether a badly behaved host served the window: then a page may lack its content.
@@ -69,6 +72,8 @@ private:
     void setFrame(std::int32_t slot, int frame);
     void close(std::int32_t slot, bool destructive);
     void turn(int rounds);
+    // The host chose `page` of `window`: the opening request, if it is still pending, is dropped.
+    static void supersedeOpening(Window& window);
     void addRefPairs(int pairs);
     void query(QueryWhat what, int bit);
     void releaseReference();

@@ -7,9 +7,14 @@
 #include <QString>
 
 #include <patcheditor/EditorDescriptorOwnership.h>
+#include <patcheditor/ModuleExport.h>
+#include <patcheditor/Version.h>
 
 #include "ExampleIds.h"
 #include "ExampleWindow.h"
+
+// Written against the SDK 1.0: any later 1.x builds it unchanged, a 2.0 stops the build here.
+static_assert(PATCHEDITOR_VERSION_COMPATIBLE(1, 0), "written against the PatchEditor SDK 1.0");
 
 namespace {
 
@@ -156,8 +161,9 @@ HRESULT ExampleAddOn::IgnoredNotification(std::intptr_t)
 }
 
 // The module's one export. The host calls it after dlopen; the add-on starts with a use count of
-// 1, which the host's last Release gives back.
-extern "C" __attribute__((visibility("default"))) IGenericEditorPluginInterface* ardo5_factory()
+// 1, which the host's last Release gives back. The build hides everything else
+// (patcheditor_add_module).
+extern "C" PATCHEDITOR_MODULE_EXPORT IGenericEditorPluginInterface* ardo5_factory()
 {
     auto* addOn = new (std::nothrow) ExampleAddOn;
     if (addOn)

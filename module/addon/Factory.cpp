@@ -1,8 +1,10 @@
 #include <new>
 
+#include <patcheditor/ModuleExport.h>
+
 #include "addon/PatchAddOn.h"
 
-extern "C" __attribute__((visibility("default"))) IGenericEditorPluginInterface* ardo5_factory()
+extern "C" PATCHEDITOR_MODULE_EXPORT IGenericEditorPluginInterface* ardo5_factory()
 {
     auto* addOn = new (std::nothrow) PatchAddOn;
     if (!addOn)

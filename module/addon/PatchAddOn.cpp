@@ -3,6 +3,7 @@
 #include <climits>
 #include <new>
 
+#include <QApplication>
 #include <QWidget>
 
 #include "addon/EditorCatalogue.h"
@@ -97,7 +98,9 @@ HRESULT PatchAddOn::ReleaseEditorDescriptor(EditorDescriptor* descriptor)
 QWidget* PatchAddOn::CreateEditorWindow(std::int32_t kind, HRESULT* out)
 {
     PatchIEditorExtensions* window = nullptr;
-    if (isEditorKind(kind)) {
+    // Without a QApplication the toolkit ends the process at the first widget made.
+    const bool widgetsAllowed = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (widgetsAllowed && isEditorKind(kind)) {
         try {
             window = new (std::nothrow)
                 PatchIEditorExtensions(this, hostServices, nullptr, Qt::WindowFlags());
@@ -107,7 +110,7 @@ QWidget* PatchAddOn::CreateEditorWindow(std::int32_t kind, HRESULT* out)
     }
     if (window) {
         window->setAttribute(Qt::WA_DeleteOnClose);
-        window->requestPage(kind - 1);
+        window->openAt(kind - 1);
     }
     if (out)
         *out = window ? S_OK : E_FAIL;
@@ -118,13 +121,20 @@ IEditorExtensions* PatchAddOn::GetEditorExtensions(QWidget* window, HRESULT* out
 {
     if (out)
         *out = S_OK;
-    auto* editor = qobject_cast<PatchIEditorExtensions*>(window);
+    PatchIEditorExtensions* editor = ownWindow(window);
     return editor ? static_cast<IEditorExtensions*>(editor) : nullptr;
+}
+
+PatchIEditorExtensions* PatchAddOn::ownWindow(QWidget* window) const
+{
+    // Another add-on object of this module makes windows of the same class.
+    auto* editor = qobject_cast<PatchIEditorExtensions*>(window);
+    return editor && editor->madeBy(this) ? editor : nullptr;
 }
 
 HRESULT PatchAddOn::ShowEditorPage(QWidget* window, std::int32_t kind)
 {
-    auto* editor = qobject_cast<PatchIEditorExtensions*>(window);
+    PatchIEditorExtensions* editor = ownWindow(window);
     if (!editor)
         return E_FAIL;
     // kind - 1 would overflow for the smallest kind; like every kind of -6 and below it names no

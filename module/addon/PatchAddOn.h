@@ -5,6 +5,8 @@
 
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
+class PatchIEditorExtensions;
+
 // The object the host receives from ardo5_factory: identity and lifetime (interface query,
 // reference count), the editor catalogue and the editor window services. It keeps the host's
 // services object without counting a reference on it and hands it to every window it makes.
@@ -33,6 +35,9 @@ public:
     HRESULT IgnoredNotification(std::intptr_t unused) override;
 
 private:
+    // `window` as a patch editor window that this add-on made, or null.
+    PatchIEditorExtensions* ownWindow(QWidget* window) const;
+
     std::atomic<std::int32_t> useCount;
     IComponentHost* hostServices;
 };

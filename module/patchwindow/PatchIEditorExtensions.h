@@ -20,6 +20,8 @@ public:
     ~PatchIEditorExtensions() override;
 
     virtual IHostFrame* hostFrame();
+    // Whether `candidate` is the add-on that made this window. Any thread.
+    bool madeBy(const IGenericEditorPluginInterface* candidate) const { return addOn == candidate; }
 
     HRESULT GetPrivateData(QVariant* out) override;
     HRESULT SetPrivateData(const QVariant* in) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include <QFont>
 #include <QGridLayout>
+#include <QMouseEvent>
 #include <QPoint>
 #include <QStringBuilder>
 #include <QVariant>
@@ -99,6 +101,9 @@ CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWi
     : QWidget(parent, flags), hostServices(hostServices)
 {
     presentPagesBesideTabBar();
+    // From now on any thread may ask for this dialog's pages.
+    acceptShowPageRequests();
+
     // One string for the object name and the caption.
     const QString caption = name ? QString::fromLatin1(name) : QString();
     if (name)
@@ -149,6 +154,7 @@ CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWi
     if (tabWidget && pageStack) {
         connect(tabWidget, &CVelmoraTabWidget::tabChanged, pageStack, &PageStack::raiseWidget);
         connect(pageStack, &PageStack::aboutToShow, this, &CTabDialog::requestRaisedPage);
+        tabWidget->installEventFilter(this);
         installTabSwitchKeys(this, tabWidget);
     }
 
@@ -243,12 +249,42 @@ void CTabDialog::addPage(Guid classId, const QString& title)
     pageInfos[n] = std::make_unique<tabDialogInfo>(tabDialogInfo{classId, page, false});
 }
 
+bool CTabDialog::hasContent(int page) const
+{
+    const tabDialogInfo* info = pageInfo(page);
+    return info && info->created;
+}
+
+void CTabDialog::openAt(int page)
+{
+    if (tabWidget) {
+        // The window is nobody's yet: no slot of the host's hears this change, and its echo from
+        // the page stack asks for nothing.
+        const QPointer<CTabDialog> self(this);
+        const ScopedValue<int> showing(self, pageBeingShown, page);
+        try {
+            tabWidget->changeTab(page);
+        } catch (...) {
+        }
+    }
+    openingPending = true;
+    requestPage(openingPageRequest);
+}
+
 void CTabDialog::showPage(int ipage)
 {
+    const int page = ipage >= 0 ? ipage : ~ipage;
+    if (!namesPage(page)) {
+        // Dropped when it arrives, as a request; nothing to show at once.
+        if (ipage >= 0)
+            requestPage(ipage);
+        return;
+    }
+    openingPending = false;
     if (ipage >= 0)
-        requestPage(ipage);
+        requestPage(page);
     else
-        showPageNow(~ipage);
+        showPageNow(page);
 }
 
 // Both halves are reached from the host, from signals and from the dispatcher: nothing may escape
@@ -263,7 +299,12 @@ void CTabDialog::requestPage(int page)
 
 void CTabDialog::showPageNow(int page)
 {
-    if (page < 0 || page >= registeredPageCount())
+    if (page == openingPageRequest) {
+        if (!openingPending.exchange(false) || !tabWidget)
+            return;
+        page = tabWidget->tabId();
+    }
+    if (!namesPage(page))
         return;
     try {
         showRegisteredPageNow(page);
@@ -305,8 +346,33 @@ void CTabDialog::showRegisteredPageNow(int page)
 
 void CTabDialog::requestRaisedPage(int page)
 {
-    if (page != pageBeingShown)
-        requestPage(page);
+    if (page == pageBeingShown)
+        return;
+    openingPending = false;
+    requestPage(page);
+}
+
+void CTabDialog::chooseTab(int tab)
+{
+    openingPending = false;
+    if (tabWidget->tabId() != tab)
+        // Its echo from the page stack requests the page.
+        tabWidget->changeTab(tab);
+    else if (!hasContent(tab))
+        requestPage(tab);
+}
+
+bool CTabDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != tabWidget || event->type() != QEvent::MouseButtonPress)
+        return false;
+    // The press reaches the tab bar afterwards; a tab other than the current one is chosen there.
+    const auto* press = static_cast<QMouseEvent*>(event);
+    const int current = tabWidget->tabId();
+    if (press->button() == Qt::LeftButton && current >= 0 &&
+        tabWidget->tabRect(current).contains(press->position().toPoint()))
+        chooseTab(current);
+    return false;
 }
 
 void CTabDialog::createPageContent(tabDialogInfo& info, const QPointer<CTabDialog>& self)
@@ -315,6 +381,7 @@ void CTabDialog::createPageContent(tabDialogInfo& info, const QPointer<CTabDialo
     QWidget* made = nullptr;
     Guid classId = info.classId;
     const HRESULT result = hostServices->CreateComponent(&classId, 1, &made, nullptr, nullptr);
+    // A widget left in `made` by a failed (or throwing) call stays the host's: it is not touched.
     if (FAILED(result) || !made)
         return;
     // Content handed back for a window that went during the call is deleted with this.
@@ -352,10 +419,28 @@ HRESULT CTabDialog::setPrivateData(const QVariant* in)
 {
     if (!in)
         return E_FAIL;
-    const QVariant copy(*in);
-    if (tabWidget)
-        tabWidget->changeTab(copy.toInt());
+    const int tab = tabNumberOf(*in);
+    if (tabWidget && tab >= 0 && tab < tabWidget->tabCount())
+        chooseTab(tab);
     return S_OK;
+}
+
+int CTabDialog::tabNumberOf(const QVariant& data)
+{
+    // Converted to an int directly, a number beyond an int would wrap round onto a tab, and a
+    // fraction be rounded onto one.
+    const int type = data.typeId();
+    bool isNumber = false;
+    if (type != QMetaType::Double && type != QMetaType::Float) {
+        const qlonglong whole = data.toLongLong(&isNumber);
+        if (isNumber)
+            return whole >= INT_MIN && whole <= INT_MAX ? int(whole) : -1;
+    }
+    const double value = data.toDouble(&isNumber);
+    if (!isNumber)
+        return 0;
+    const bool fitsAnInt = value >= double(INT_MIN) && value <= double(INT_MAX);
+    return fitsAnInt && std::trunc(value) == value ? int(value) : -1;
 }
 
 } // namespace NSTabCommon

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -47,7 +49,14 @@ public:
     // Registers the next page; beyond the page count nothing is registered.
     void addPage(Guid classId, const QString& title);
     HRESULT getPrivateData(QVariant* out);
+    // The host's choice of a tab by its number (see tabNumberOf): the tab becomes current during
+    // the call and its page, while it has no content, is requested. Anything else changes nothing.
     HRESULT setPrivateData(const QVariant* in);
+    // The tab number that private data names: a whole number that fits an int, as an integer, a
+    // floating-point value or text (2, 2.0, "2", "2.0"), gives itself; data that is no number
+    // gives 0; a fraction (2.5) or a number beyond an int gives -1, which, like any negative
+    // number, names no tab.
+    static int tabNumberOf(const QVariant& data);
 
     // The dialog's first size: its minimum size hint, at least 711 x 601.
     static QSize initialSize(QSize minimumSizeHint);
@@ -64,6 +73,11 @@ protected:
                const char* name, Qt::WindowFlags flags, const InitialColours& colours);
 
 public:
+    // [GUI thread] Where a new window opens: `page` becomes current at once, without its content,
+    // and the opening request is posted, which once the loop turns makes the content of the page
+    // then current. Any choice of a page made before it arrives supersedes it.
+    void openAt(int page);
+
     // The two halves of a page request. Nothing escapes either.
     // [any thread] Posts a request to show `page`; it is carried out on the GUI thread after this
     // call returns, through the host's dispatcher.
@@ -74,7 +88,8 @@ public:
 
 public slots:
     // Both halves in one number, for hosts that invoke the slot by name:
-    // ipage >= 0 is requestPage(ipage), ipage < 0 is showPageNow(~ipage).
+    // ipage >= 0 is requestPage(ipage), ipage < 0 is showPageNow(~ipage). A number that names a
+    // page is the host's choice and supersedes the opening request.
     void showPage(int ipage);
 
 private:
@@ -83,13 +98,28 @@ private:
 
     int registeredPageCount() const;
     const tabDialogInfo* pageInfo(int page) const;
+
+    // The number the opening request carries in place of a page. No page has it; showPage never
+    // shows it now, and a host's request for it by name arrives after the opening request.
+    static constexpr int openingPageRequest = INT_MAX;
+
+    bool namesPage(int page) const { return page >= 0 && page < registeredPageCount(); }
+    bool hasContent(int page) const;
+    // The host chooses `tab`: it becomes current, and its page is requested while it has no
+    // content. Supersedes the opening request.
+    void chooseTab(int tab);
     void showRegisteredPageNow(int page);
     // Asks the host for the page's content and lays it out in its placeholder. The host may turn
     // the event loop meanwhile and the dialog be deleted: `self` tells, and nothing of the dialog
     // is touched once it reads null.
     void createPageContent(tabDialogInfo& info, const QPointer<CTabDialog>& self);
-    // The page stack's aboutToShow: requests the page, unless it is the page being shown now.
+    // The page stack's aboutToShow: requests the page, unless it is the page being shown now. A
+    // tab that became current otherwise (a click, the keys, the host's own changeTab) is a choice
+    // and supersedes the opening request.
     void requestRaisedPage(int page);
+    // A press on the tab that is current already chooses it again: its page, while it has no
+    // content, is requested.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::vector<std::unique_ptr<tabDialogInfo>> pageInfos;
     PageStack* pageStack = nullptr;
@@ -99,6 +129,9 @@ private:
     // The page whose tab the immediate path is changing, or -1: its echo from the page stack is
     // not requested again.
     int pageBeingShown = -1;
+    // Whether the opening request, once it arrives, still makes the current page. Cleared by the
+    // host's first choice, which may come from any thread (ShowEditorPage), or by its arrival.
+    std::atomic<bool> openingPending{false};
 };
 
 } // namespace NSTabCommon

@@ -1,8 +1,9 @@
 #include "tabcommon/ShowPageAction.h"
 
+#include <atomic>
 #include <memory>
-#include <mutex>
 #include <new>
+#include <thread>
 
 #include <QCoreApplication>
 
@@ -14,27 +15,56 @@ namespace NSTabCommon {
 
 namespace {
 
-std::mutex aliveLock;
-ShowPageAction* firstAlive = nullptr;
-// Whether the application will delete the carriers left when it goes. Its post-routines run
-// once, so the next carrier after them arranges it again.
-bool deletionAtExitArranged = false;
+// A posted request that owns its carrier. The toolkit deletes every posted event exactly once,
+// after delivery or when it discards it, so the carrier can be reached as long as its event can
+// and not a moment longer, whatever thread made it and whichever post-routines run first. The
+// host's dispatcher sees a TMarshallEvent and nothing else.
+class ShowPageEvent final : public TMarshallEvent {
+public:
+    // The base keeps only the carrier's address, made before the carrier itself.
+    ShowPageEvent(CTabDialog* dialog, int page)
+        : TMarshallEvent(&action, showPageCallback, page), action(dialog)
+    {
+        // Deleted on the dialog's thread with its event, the carrier belongs there; it then
+        // keeps nothing of a calling thread that may end before it.
+        if (action.thread() != dialog->thread())
+            action.moveToThread(dialog->thread());
+    }
+
+private:
+    ShowPageAction action;
+};
+
+// Whether requests are taken. Dialogs open the gate as they are made, on the GUI thread and under
+// an application object; the application's destructor closes it (a post-routine) before it
+// discards the events still queued. So no request is posted into a queue that nothing would ever
+// deliver or free, and a worker that calls during the exit or after it finds the gate closed. A
+// dialog made while the application goes opens it again, and its post-routine runs in the same
+// destruction, still before the queue is discarded.
+std::atomic<bool> accepting{false};
+// Posts between the gate and the toolkit's queue; the gate waits for them as it closes.
+std::atomic<int> postsUnderWay{0};
+
+void stopAccepting()
+{
+    accepting = false;
+    while (postsUnderWay.load() != 0)
+        std::this_thread::yield();
+}
+
+// Counts a post under way for as long as it lives.
+class PostUnderWay {
+public:
+    PostUnderWay() { ++postsUnderWay; }
+    ~PostUnderWay() { --postsUnderWay; }
+    PostUnderWay(const PostUnderWay&) = delete;
+    PostUnderWay& operator=(const PostUnderWay&) = delete;
+};
 
 } // namespace
 
 ShowPageAction::ShowPageAction(CTabDialog* target)
 {
-    {
-        const std::lock_guard<std::mutex> lock(aliveLock);
-        if (!deletionAtExitArranged) {
-            qAddPostRoutine(&ShowPageAction::deleteAllAlive);
-            deletionAtExitArranged = true;
-        }
-        nextAlive = firstAlive;
-        if (firstAlive)
-            firstAlive->previousAlive = this;
-        firstAlive = this;
-    }
     try {
         dialog = target;
     } catch (...) {
@@ -42,51 +72,31 @@ ShowPageAction::ShowPageAction(CTabDialog* target)
     }
 }
 
-ShowPageAction::~ShowPageAction()
+void acceptShowPageRequests()
 {
-    const std::lock_guard<std::mutex> lock(aliveLock);
-    if (previousAlive)
-        previousAlive->nextAlive = nextAlive;
-    else if (firstAlive == this)
-        firstAlive = nextAlive;
-    if (nextAlive)
-        nextAlive->previousAlive = previousAlive;
-}
-
-void ShowPageAction::deleteAllAlive()
-{
-    for (;;) {
-        ShowPageAction* carrier = nullptr;
-        {
-            const std::lock_guard<std::mutex> lock(aliveLock);
-            carrier = firstAlive;
-            if (!carrier) {
-                deletionAtExitArranged = false;
-                return;
-            }
-        }
-        // Its destructor takes it off the list.
-        delete carrier;
+    if (accepting.load() || !QCoreApplication::instance())
+        return;
+    // Without its post-routine the gate stays closed: requests are dropped, none is lost.
+    try {
+        qAddPostRoutine(&stopAccepting);
+    } catch (...) {
+        return;
     }
+    accepting = true;
 }
 
 void postShowPageRequest(CTabDialog* dialog, int page)
 {
+    // Counted before the gate is read: a gate that closes after the read waits for this post.
+    const PostUnderWay underWay;
+    if (!accepting.load())
+        return;
     QObject* dispatcher = CAppServer::s_marshallDispatcher;
     if (!dispatcher)
         return;
-
-    std::unique_ptr<ShowPageAction> action(new (std::nothrow) ShowPageAction(dialog));
-    // deleteLater runs in the action's own thread; a request made on a thread without an event
-    // loop must be deleted by the dialog's.
-    if (action && action->thread() != dialog->thread())
-        action->moveToThread(dialog->thread());
-
-    std::unique_ptr<TMarshallEvent> event(new (std::nothrow)
-                                              TMarshallEvent(action.get(), showPageCallback, page));
+    std::unique_ptr<ShowPageEvent> event(new (std::nothrow) ShowPageEvent(dialog, page));
     if (!event)
         return;
-    action.release();
     QCoreApplication::postEvent(dispatcher, event.release());
 }
 
@@ -99,11 +109,6 @@ void showPageCallback(QObject* object, int number)
         return;
     if (CTabDialog* dialog = action->dialog)
         dialog->showPageNow(number);
-    // The dispatcher belongs to the host: nothing may escape into it.
-    try {
-        action->deleteLater();
-    } catch (...) {
-    }
 }
 
 } // namespace NSTabCommon

@@ -121,7 +121,8 @@ void privateDataFollowsClicks(CheckContext& context)
     settleEvents(1);
     check(addOn.privateData(restored) == savedPage,
           "private data handed back to a new window does not restore its page");
-    addOn.checkContents(restored, {addOn.pageOf(1), savedPage}, "the restored window: ");
+    // Restored before the loop turned: the page it opened at is not made.
+    addOn.checkContents(restored, {savedPage}, "the restored window: ");
     // A number that names no page changes nothing, and is no failure.
     for (const QVariant& noPage : {QVariant(-1), QVariant(catalogue.pages.back() + 1)}) {
         check(addOn.extensions(restored)->SetPrivateData(&noPage) == S_OK,

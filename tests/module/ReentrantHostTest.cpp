@@ -210,6 +210,47 @@ TEST_F(ReentrantHost, ThrowingComponentHostIsContainedAndAskedAgainNextVisit)
     }
 }
 
+// A widget that the host leaves in the out-pointer of a CreateComponent it fails or throws from
+// stays the host's: the module neither embeds, reparents nor deletes it, the tab still changes,
+// and the next visit asks again.
+class WidgetLeftByAFailedCreate : public ReentrantHost,
+                                  public ::testing::WithParamInterface<Mode> {};
+
+TEST_P(WidgetLeftByAFailedCreate, StaysTheHostsAndThePageIsAskedAgain)
+{
+    QWidget* window = openSettledWindow(1);
+    ASSERT_NE(window, nullptr);
+    host.behaviour = GetParam();
+    EXPECT_EQ(addOn->ShowEditorPage(window, -2), S_OK);
+    ASSERT_EQ(host.createCount(), 2);
+    const QPointer<QWidget> left = host.contents().back().widget;
+    ASSERT_EQ(host.calls.back().widget, left.data());
+    settleEvents();
+
+    ASSERT_FALSE(left.isNull()) << "the module deleted the host's widget";
+    EXPECT_EQ(left->parent(), nullptr) << "the module took the host's widget";
+    EXPECT_EQ(embedCount(host), 1) << "only page 0's content may be embedded";
+    EXPECT_EQ(tabBarOf(window)->tabId(), 2);
+    EXPECT_EQ(contentCount(window, 2), 0);
+
+    host.behaviour = Mode::Create;
+    EXPECT_EQ(addOn->ShowEditorPage(window, -2), S_OK);
+    EXPECT_EQ(host.createCount(), 3);
+    EXPECT_EQ(contentCount(window, 2), 1);
+    EXPECT_EQ(pageFaults(window), "");
+    ASSERT_FALSE(left.isNull());
+    EXPECT_EQ(left->parent(), nullptr);
+    // The host's to delete, as a host that failed after making it does.
+    delete left.data();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, WidgetLeftByAFailedCreate,
+                         ::testing::Values(Mode::FailWithWidget, Mode::ThrowWithWidget),
+                         [](const ::testing::TestParamInfo<Mode>& info) {
+                             return std::string(info.param == Mode::FailWithWidget ? "Failing"
+                                                                                   : "Throwing");
+                         });
+
 // Host code that throws inside the module's operations on IEditorExtensions: nothing leaves them.
 TEST_F(ReentrantHost, ThrowingHostSlotsAndFramesStayInsideEditorExtensions)
 {

@@ -31,7 +31,8 @@ TEST(TypicalRequest, OpeningKindFourShowsPageThreeOnceTheLoopDelivers)
     EXPECT_TRUE(host.calls.empty());
     CVelmoraTabWidget* tabBar = tabBarOf(window);
     ASSERT_NE(tabBar, nullptr);
-    EXPECT_EQ(tabBar->tabId(), 0);
+    // It opens at its kind's tab; the content follows when the loop turns.
+    EXPECT_EQ(tabBar->tabId(), 3);
 
     settleEvents();
 

@@ -81,6 +81,37 @@ TEST_F(ModuleSession, WidgetsThatAreNoEditorWindowHaveNoExtensionsAndNoPages)
     EXPECT_EQ(tabBarOf(window)->tabId(), 0);
 }
 
+// Two add-on objects of one module make windows of one class; each answers only for its own.
+TEST_F(ModuleSession, WindowOfAnotherAddOnObjectIsRefused)
+{
+    IGenericEditorPluginInterface* other = newAddOn();
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(other->Initialize(0, &host), S_OK);
+    QPointer<QWidget> foreign = other->CreateEditorWindow(1, nullptr);
+    ASSERT_NE(foreign, nullptr);
+    settleEvents();
+    const int deliveredBefore = dispatcher.delivered();
+
+    EXPECT_EQ(addOn->ShowEditorPage(foreign, 4), E_FAIL);
+    EXPECT_EQ(addOn->ShowEditorPage(foreign, -2), E_FAIL);
+    HRESULT result = E_FAIL;
+    EXPECT_EQ(addOn->GetEditorExtensions(foreign, &result), nullptr);
+    EXPECT_EQ(result, S_OK);
+    settleEvents();
+    EXPECT_EQ(dispatcher.delivered(), deliveredBefore);
+    EXPECT_EQ(tabBarOf(foreign)->tabId(), 0);
+    EXPECT_EQ(filledPages(foreign), std::vector<int>{0});
+
+    // Its own add-on still answers for it.
+    EXPECT_NE(other->GetEditorExtensions(foreign, nullptr), nullptr);
+    EXPECT_EQ(other->ShowEditorPage(foreign, -2), S_OK);
+    EXPECT_EQ(tabBarOf(foreign)->tabId(), 2);
+
+    delete foreign.data();
+    settleEvents();
+    EXPECT_EQ(other->Release(), 0);
+}
+
 // What ShowEditorPage does with each kind. `page` is the page shown, -1 for none; `immediate`
 // says the call works on the window before it returns. Otherwise it posts one request, which the
 // loop delivers afterwards; a request for no page is dropped then.

@@ -39,6 +39,37 @@ TEST(PatchHostSavedWindows, SecondRunReopensTheWindowAtTheTabTheFirstLeftCurrent
     EXPECT_EQ(after, before) << "the reopened window does not look as it was left";
 }
 
+// The add-on's call order: the saved tab is handed back straight after the window is made and
+// attached, with no turn of the loop waited for in between.
+TEST(PatchHostSavedWindows, SavedTabIsGivenBackRightAfterOpeningAndStands)
+{
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("patchhost.ini"));
+    writeFile(settings, "[patchhost]\nformat=1\nwindows\\size=1\n"
+                        "windows\\1\\kind=2\nwindows\\1\\privateData=4\n");
+
+    const PatchHostRun run =
+        runPatchHost({"--trace", "--settings", settings, "--screenshot", dir.filePath("shot.png")});
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("tab 4, Direct Out Patch")))
+        << run.out.toStdString();
+
+    QStringList calls;
+    for (const QString& line : run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("patchhost.calls: ")))
+            calls << line.mid(17);
+    }
+    const qsizetype opened = calls.indexOf(QStringLiteral("CreateEditorWindow(2) -> window, S_OK"));
+    ASSERT_GE(opened, 0) << run.err.toStdString();
+    EXPECT_EQ(calls.mid(opened, 6),
+              (QStringList{"CreateEditorWindow(2) -> window, S_OK",
+                           "GetEditorExtensions(window) -> extensions, S_OK",
+                           "EditorWindowAttached: Patch Editor", "SetHostFrame -> S_OK",
+                           "SetPrivateData(4) -> S_OK", "GetPrivateData -> 4, S_OK"}))
+        << run.err.toStdString();
+}
+
 struct UnusableFile {
     const char* what;
     QByteArray contents;

@@ -108,6 +108,14 @@ TEST(PatchValidateRunner, BadCommandLinesAreRefusedInOneLine)
     }
 }
 
+TEST(PatchValidateRunner, VersionIsThePackagesVersion)
+{
+    const ValidatorRun run = runValidator({QStringLiteral("--version")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, QStringLiteral("patchvalidate " PATCHEDITOR_PACKAGE_VERSION "\n"));
+    EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
+}
+
 TEST(PatchValidateRunner, ListTestsGivesEveryTestItsLevel)
 {
     const ValidatorRun run = runValidator({QStringLiteral("--list-tests")});

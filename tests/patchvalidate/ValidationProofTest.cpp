@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenModule{"broken_ForgetsRefusedPages", "hostile.no_widget"},
                     BrokenModule{"broken_ThrowsOnAllocationFailure", "allocation.descriptors"},
                     BrokenModule{"broken_DropsRepeatedRequests", "sessions.fuzzed"},
-                    BrokenModule{"broken_ExtraExport", "loading.exports"}),
+                    BrokenModule{"broken_ExtraExport", "loading.exports"},
+                    BrokenModule{"broken_OwnInlineExport", "loading.exports"}),
     [](const testing::TestParamInfo<BrokenModule>& info) {
         return std::string(info.param.library).substr(7);
     });
@@ -80,6 +81,34 @@ TEST(ModuleOfAnotherClass, PassesEveryTestWithTheClicksMade)
     for (const auto& [test, result] : run.results)
         EXPECT_EQ(result, QStringLiteral("passed")) << test.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("not applicable"))) << run.out.toStdString();
+}
+
+// A correct module built in Debug without hidden visibility exports Qt's weak inline functions
+// beside its factory: reported by name below the strictest levels, a failure at them.
+TEST(ToolkitInlineExports, AreReportedAndFailOnlyAtTheStrictestLevels)
+{
+    const QString module = libraryPath("broken_ToolkitInlines");
+    for (int level : {7, 8, 9, 10}) {
+        const ValidatorRun run = runValidator(
+            {QStringLiteral("--strictness"), QString::number(level),
+             QStringLiteral("--test-filter"), QStringLiteral("^loading\\.exports$"), module},
+            true);
+        ASSERT_EQ(run.results.count(QStringLiteral("loading.exports")), 1u)
+            << run.out.toStdString() << run.errors.toStdString();
+        const bool strictest = level >= 9;
+        EXPECT_EQ(run.results.at(QStringLiteral("loading.exports")),
+                  strictest ? QStringLiteral("failed") : QStringLiteral("passed"))
+            << "strictness " << level << "\n"
+            << run.out.toStdString();
+        EXPECT_EQ(run.status, strictest ? 1 : 0);
+        EXPECT_EQ(run.out.contains(QStringLiteral("warning: the module exports")), !strictest)
+            << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains(QStringLiteral("weak inline symbols of Qt")))
+            << run.out.toStdString();
+        EXPECT_TRUE(
+            run.out.contains(QStringLiteral("QArrayDataPointer<char16_t>::~QArrayDataPointer()")))
+            << run.out.toStdString();
+    }
 }
 
 struct Unloadable {

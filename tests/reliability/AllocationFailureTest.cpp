@@ -216,8 +216,9 @@ TEST_F(AllocationFailure, AWindowLackingAnyPartStillAnswersAndClosesCleanly)
                                           : Lack::Nothing;
             lacks.insert(lack);
             EXPECT_EQ(lack == Lack::Nothing, failed == 0);
+            // The tab it opens at is current from the start, opening request or not.
             if (hasTabBar) {
-                EXPECT_EQ(tabBarOf(window)->tabId(), opened ? 3 : 0);
+                EXPECT_EQ(tabBarOf(window)->tabId(), 3);
             }
 
             IEditorExtensions* extensions = addOn->GetEditorExtensions(window, nullptr);

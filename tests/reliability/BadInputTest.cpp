@@ -3,6 +3,7 @@
 // interface says, with no crash and nothing left behind.
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -221,37 +222,35 @@ TEST_F(BadInput, IdentifiersOneBitAwayFromAnAcceptedOneAreRefused)
     EXPECT_EQ(tried, 256);
 }
 
-// A variant handed to SetPrivateData, the number its toInt yields, and the tab a window that shows
-// page 5 shows afterwards: numbers with no tab leave the tab bar alone.
+// A variant handed to SetPrivateData and the tab a window that shows page 5 shows afterwards:
+// numbers with no tab, fractions and numbers beyond an int leave the tab bar alone.
 struct PrivateDataCase {
     const char* what;
     QVariant value;
-    int asInt;
     int tabAfter;
 };
 
-TEST_F(BadInput, PrivateDataOfAnyVariantIsConvertedWithToIntAndNeverRefused)
+TEST_F(BadInput, PrivateDataOfAnyVariantNamesATabOrChangesNothingAndIsNeverRefused)
 {
     const std::vector<PrivateDataCase> cases = {
-        {"int", QVariant(2), 2, 2},
-        {"negative", QVariant(-1), -1, 5},
-        {"smallest int", QVariant(INT_MIN), INT_MIN, 5},
-        {"huge int", QVariant(INT_MAX), INT_MAX, 5},
-        {"page count", QVariant(6), 6, 5},
-        {"double", QVariant(2.7), 3, 3},
-        {"negative double", QVariant(-0.6), -1, 5},
-        {"bool", QVariant(true), 1, 1},
-        {"numeric string", QVariant(QStringLiteral("3")), 3, 3},
-        {"padded string", QVariant(QStringLiteral(" 4 ")), 4, 4},
-        {"text", QVariant(QStringLiteral("abc")), 0, 0},
-        {"empty", QVariant(), 0, 0},
-        {"list", QVariant(QVariantList{QVariant(3)}), 0, 0},
-        {"large qlonglong", QVariant(qlonglong(1) << 40), 0, 0},
-        {"qlonglong with page bits", QVariant((qlonglong(1) << 32) + 2), 2, 2},
+        {"int", QVariant(2), 2},
+        {"negative", QVariant(-1), 5},
+        {"smallest int", QVariant(INT_MIN), 5},
+        {"huge int", QVariant(INT_MAX), 5},
+        {"page count", QVariant(6), 5},
+        {"fractional double", QVariant(2.7), 5},
+        {"negative double", QVariant(-0.6), 5},
+        {"bool", QVariant(true), 1},
+        {"numeric string", QVariant(QStringLiteral("3")), 3},
+        {"padded string", QVariant(QStringLiteral(" 4 ")), 4},
+        {"text", QVariant(QStringLiteral("abc")), 0},
+        {"empty", QVariant(), 0},
+        {"list", QVariant(QVariantList{QVariant(3)}), 0},
+        {"large qlonglong", QVariant(qlonglong(1) << 40), 5},
+        {"qlonglong with page bits", QVariant((qlonglong(1) << 32) + 2), 5},
     };
     for (const PrivateDataCase& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(c.value.toInt(), c.asInt) << "the toolkit converts differently";
         QWidget* window = openSettledWindow(6);
         IEditorExtensions* extensions = extensionsOf(window);
         ASSERT_NE(extensions, nullptr);
@@ -275,12 +274,12 @@ TEST_F(BadInput, PrivateDataOfAnyVariantIsConvertedWithToIntAndNeverRefused)
 }
 
 // Sees the module's requests on their way into the dispatcher: remembers the callback they carry,
-// and holds one back on request (its event consumed, its carrier kept) for the test to return.
+// and hands the carrier of the next one to `withNextCarrier` (once set) while its event still
+// holds it, then consumes that event.
 class RequestTap : public QObject {
 public:
     TMarshallEvent::Function callback = nullptr;
-    bool holdNext = false;
-    QPointer<QObject> held;
+    std::function<void(QObject*)> withNextCarrier;
 
     bool eventFilter(QObject*, QEvent* event) override
     {
@@ -288,10 +287,11 @@ public:
             return false;
         auto* request = static_cast<TMarshallEvent*>(event);
         callback = request->function();
-        if (!holdNext)
+        if (!withNextCarrier)
             return false;
-        holdNext = false;
-        held = request->target();
+        const std::function<void(QObject*)> use = std::move(withNextCarrier);
+        withNextCarrier = nullptr;
+        use(request->target());
         return true;
     }
 };
@@ -306,11 +306,22 @@ TEST_F(BadInput, TheRequestCallbackIgnoresNullForeignObjectsAndNegativeNumbers)
 {
     RequestTap tap;
     dispatcher.installEventFilter(&tap);
-    tap.holdNext = true;
+    // The window's opening request, held: its carrier is given negative numbers, then a page.
+    QPointer<QObject> carrier;
+    int createsAfterNegativeNumbers = -1;
+    tap.withNextCarrier = [&](QObject* target) {
+        carrier = target;
+        for (int number : {-1, -5, INT_MIN})
+            tap.callback(target, number);
+        createsAfterNegativeNumbers = host.createCount();
+        tap.callback(target, 4);
+    };
     QWidget* window = openSettledWindow(3);
     ASSERT_NE(tap.callback, nullptr);
-    ASSERT_FALSE(tap.held.isNull());
-    ASSERT_EQ(tabBarOf(window)->tabId(), 0);
+    EXPECT_EQ(createsAfterNegativeNumbers, 0);
+    EXPECT_EQ(tabBarOf(window)->tabId(), 4);
+    EXPECT_EQ(filledPages(window), std::vector<int>{4});
+    EXPECT_TRUE(carrier.isNull()) << "the carrier outlived the event that held it";
 
     QObject foreignObject;
     QWidget foreignWidget;
@@ -321,27 +332,16 @@ TEST_F(BadInput, TheRequestCallbackIgnoresNullForeignObjectsAndNegativeNumbers)
         int number;
     };
     const std::vector<Case> cases = {
-        {nullptr, 0},          {nullptr, 4},
-        {nullptr, -1},         {&foreignObject, 1},
-        {&foreignObject, -3},  {&foreignWidget, 1},
-        {window, 1},           {tap.held.data(), -1},
-        {tap.held.data(), -5}, {tap.held.data(), INT_MIN},
+        {nullptr, 0},         {nullptr, 4},        {nullptr, -1}, {&foreignObject, 1},
+        {&foreignObject, -3}, {&foreignWidget, 1}, {window, 1},
     };
     for (const Case& c : cases)
         post(c.target, tap.callback, c.number);
     settleEvents();
-    EXPECT_EQ(tabBarOf(window)->tabId(), 0);
-    EXPECT_EQ(host.createCount(), 0);
+    EXPECT_EQ(tabBarOf(window)->tabId(), 4);
+    EXPECT_EQ(host.createCount(), 1);
     EXPECT_FALSE(foreignGuard.isNull());
     EXPECT_FALSE(foreignWidgetGuard.isNull());
-    EXPECT_FALSE(tap.held.isNull()) << "a refused request deleted its carrier";
-
-    // The carrier still works, for the number its event brings.
-    post(tap.held.data(), tap.callback, 4);
-    settleEvents();
-    EXPECT_EQ(tabBarOf(window)->tabId(), 4);
-    EXPECT_EQ(filledPages(window), std::vector<int>{4});
-    EXPECT_TRUE(tap.held.isNull());
     dispatcher.removeEventFilter(&tap);
 }
 

@@ -1,6 +1,10 @@
 #include "tests/support/PostedEventOrdering.h"
 
+#include <dlfcn.h>
+
 #include <QCoreApplication>
+
+#include "tests/support/PostedCarriers.h"
 
 #if defined(__SANITIZE_THREAD__)
 #define POSTED_EVENT_ORDERING 1
@@ -11,22 +15,24 @@
 #endif
 
 #ifdef POSTED_EVENT_ORDERING
-#include <dlfcn.h>
-
 #include <sanitizer/tsan_interface.h>
+#endif
 
 // Stands in front of the toolkit's postEvent for every caller outside the toolkit (the program
-// exports it, so the modules it loads bind to it too): the event is released to the thread that
-// will acquire it on delivery, then handed on to the toolkit.
+// exports it, so the modules it loads bind to it too): the carrier is noted, the event released to
+// the thread that will acquire it on delivery, then handed on to the toolkit.
 void QCoreApplication::postEvent(QObject* receiver, QEvent* event, int priority)
 {
     using PostEvent = void (*)(QObject*, QEvent*, int);
     static const auto toolkitPostEvent = reinterpret_cast<PostEvent>(
         dlsym(RTLD_NEXT, "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi"));
+    if (event)
+        PostedCarriers::notePosted(event);
+#ifdef POSTED_EVENT_ORDERING
     __tsan_release(event);
+#endif
     toolkitPostEvent(receiver, event, priority);
 }
-#endif
 
 PostedEventOrdering::PostedEventOrdering()
 {

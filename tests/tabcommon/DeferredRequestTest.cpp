@@ -143,24 +143,24 @@ TEST_F(TabDialogTest, ActionIsParentlessAndGuardsItsDialog)
     EXPECT_TRUE(action.dialog.isNull());
 }
 
-TEST_F(TabDialogTest, CallbackShowsThePageAtOnceAndDeletesTheActionLater)
+// The event that carries an action frees it; the callback only shows the page.
+TEST_F(TabDialogTest, CallbackShowsThePageAtOnceAndLeavesTheActionToItsOwner)
 {
-    QPointer<QObject> action = new ShowPageAction(dialog.get());
-    showPageCallback(action, 3);
+    ShowPageAction action(dialog.get());
+    QPointer<QObject> watch = &action;
+    showPageCallback(&action, 3);
     EXPECT_EQ(host.createCount(), 1);
     EXPECT_EQ(tabBar()->tabId(), 3);
-    EXPECT_FALSE(action.isNull()) << "deleted inside the callback, not later";
     settleEvents();
-    EXPECT_TRUE(action.isNull());
+    EXPECT_FALSE(watch.isNull());
 }
 
-TEST_F(TabDialogTest, CallbackForAVanishedDialogOnlyDeletesTheAction)
+TEST_F(TabDialogTest, CallbackForAVanishedDialogDoesNothing)
 {
-    QPointer<QObject> action = new ShowPageAction(dialog.get());
+    ShowPageAction action(dialog.get());
     dialog.reset();
-    showPageCallback(action, 3);
+    showPageCallback(&action, 3);
     settleEvents();
-    EXPECT_TRUE(action.isNull());
     EXPECT_TRUE(host.calls.empty());
 }
 

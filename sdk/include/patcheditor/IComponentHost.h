@@ -34,6 +34,12 @@ public:
     // as a success only with a non-negative result and a widget; otherwise the page stays empty
     // and is asked for again on its next visit. `flags`, `reserved1` and `reserved2` are
     // host-defined; modules pass 1, null, null.
+    //
+    // Ownership of `*widget`: on success the module owns it until EmbedComponent gives it to the
+    // page (it deletes it if the window went meanwhile). After a negative result, or a throw,
+    // the module takes nothing: whatever `*widget` holds stays the host's, and the module neither
+    // embeds, reparents nor deletes it, nor reads it again. A host that fails after making a widget
+    // deletes it itself (or keeps it for a later call).
     virtual HRESULT CreateComponent(const Guid* classId, int flags, QWidget** widget,
                                     void* reserved1, void* reserved2) = 0;
 

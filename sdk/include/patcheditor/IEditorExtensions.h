@@ -14,9 +14,14 @@ public:
     // [GUI thread] `*out` receives the window's private data. Returns S_OK, or E_FAIL for null.
     virtual HRESULT GetPrivateData(QVariant* out) = 0;
     // [GUI thread] Restores private data taken with GetPrivateData, here or from an earlier window
-    // of the same kind: the tab it names becomes current and its page is shown, and made on its
-    // first visit, once the event loop runs. A variant that is not a number counts as 0; a number
-    // with no tab changes nothing. `*in` is left as it was. Returns S_OK, or E_FAIL for null.
+    // of the same kind: the tab it names becomes current during the call (GetPrivateData reads it
+    // back at once), and its page, while it has no content, is made once the event loop runs.
+    // This is the host's choice, made before the loop turns or after: it wins over the page the
+    // window opened at. The data names tab n when it is the whole number n, held as an integer,
+    // a floating-point value or text (2, 2.0, "2" and "2.0" name tab 2). A variant that is not a
+    // number counts as 0. A number that names no tab changes nothing: a negative one, one beyond
+    // the last tab, a fraction (2.5) and one that does not fit an int (qlonglong(1) << 32 | 2,
+    // "4294967298") alike. `*in` is left as it was. Returns S_OK, or E_FAIL for null.
     virtual HRESULT SetPrivateData(const QVariant* in) = 0;
 
 protected:

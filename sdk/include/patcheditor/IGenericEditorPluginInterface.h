@@ -24,7 +24,9 @@ struct EditorDescriptor;
 //  7. ShowEditorPage to turn an open window to another kind's page; the window's pages are made
 //     by the component host as they are first shown.
 //  8. IEditorExtensions::GetPrivateData before the window closes, to save its state, and
-//     SetPrivateData on a new window to restore it.
+//     SetPrivateData on a new window to restore it, right after step 5 or 6: the saved tab is
+//     current at once and wins over the one the window opens at; no turn of the loop is needed
+//     in between.
 //  9. Close the window (QWidget::close): it deletes itself, its pages with it. Its pointer and its
 //     IEditorExtensions pointer are invalid from then on.
 // 10. The last Release, once every window is closed: the add-on deletes itself.
@@ -83,20 +85,33 @@ public:
 
     // [GUI thread] Makes the editor window for `kind` (1..GetEditorCount()): a top-level window,
     // not shown, that deletes itself when closed and takes the component host given to
-    // Initialize. The page of `kind` is shown, its content made, once the event loop runs, not
-    // during the call. The add-on keeps no pointer to the window and counts no reference for it;
-    // the window keeps a plain pointer to the add-on, which must outlive it. Stores S_OK. Returns
-    // null and stores E_FAIL for any other kind or when memory runs out.
+    // Initialize. The window opens at the page of `kind`: that tab is current from the call on
+    // (GetPrivateData reports it), and its content is made once the event loop runs, not during
+    // the call. A page the host chooses before then (SetPrivateData, ShowEditorPage of either
+    // sign, a click on a tab) wins: once the loop has turned, the page chosen last is current and
+    // its content made, once, and the page the window opened at is not made on that account.
+    // The add-on keeps no pointer to the window and counts no reference for it; the window keeps
+    // a plain pointer to the add-on, which must outlive it. Stores S_OK. Returns null and stores
+    // E_FAIL for any other kind, when memory runs out, and when the process has no QApplication
+    // (none at all, or only a QCoreApplication or QGuiApplication), which widgets need; the
+    // other operations need none.
     virtual QWidget* CreateEditorWindow(std::int32_t kind, HRESULT* out) = 0;
     // [GUI thread] The IEditorExtensions of a window made by CreateEditorWindow, valid as long as
-    // the window lives; no reference is counted. Null for a null or foreign widget. Stores S_OK in
+    // the window lives; no reference is counted. Null for a null widget, a widget that is no such
+    // window, or a window that another add-on object made (of this module too). Stores S_OK in
     // every case.
     virtual IEditorExtensions* GetEditorExtensions(QWidget* window, HRESULT* out) = 0;
-    // Turns `window` to the page of `kind`. Returns S_OK, or E_FAIL when `window` is null or not a
-    // window of this add-on's.
+    // Turns `window` to the page of `kind`. Returns S_OK, or E_FAIL, changing nothing, when
+    // `window` is null or not a window that this add-on object made. A page that has no content
+    // (never made, or refused by the component host) is asked for whenever it is chosen: by this
+    // call, by SetPrivateData or by a click on its tab, the current one included.
     // [any thread, while the window lives] kind >= 1: returns at once; the page is shown, and its
     //   content made on its first visit, on the GUI thread after the call. A kind with no page is
     //   dropped when the request arrives. A request for a window closed meanwhile is dropped.
+    //   While the application object goes (from the module's post-routine on, whatever the order
+    //   of the others) and once it is gone, the request is dropped during the call and S_OK
+    //   returned: nothing is queued then. A request queued before is carried out if the host
+    //   delivers it meanwhile, or freed with the application's queue.
     // [GUI thread] kind <= 0: shows page -kind during the call instead (kind 0 is the first
     //   page); a kind with no page shows nothing.
     virtual HRESULT ShowEditorPage(QWidget* window, std::int32_t kind) = 0;

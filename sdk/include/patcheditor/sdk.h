@@ -9,6 +9,7 @@
 //   IEditorExtensions.h              what an open editor window offers the host
 //   EditorKinds.h                    the patch editor's six kinds and their page class identifiers
 //   ObjectNames.h                    object names inside a patch editor window
+//   ModuleExport.h                   the export marker of the module's factory
 // What the host offers the module:
 //   IComponentHost.h                 makes the widgets that fill editor pages
 //   IHostFrame.h                     the host's frame object attached to a window
@@ -17,6 +18,7 @@
 // Shared by both:
 //   Guid.h, ComBase.h                identifiers, IUnknown and the result codes
 //   HostExport.h                     the export marker of the host libraries' classes
+//   Version.h                        the SDK's version and what it promises
 
 #include <patcheditor/CAppServer.h>
 #include <patcheditor/CVelmoraTabWidget.h>
@@ -30,5 +32,7 @@
 #include <patcheditor/IEditorExtensions.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 #include <patcheditor/IHostFrame.h>
+#include <patcheditor/ModuleExport.h>
 #include <patcheditor/ObjectNames.h>
 #include <patcheditor/TMarshallEvent.h>
+#include <patcheditor/Version.h>
