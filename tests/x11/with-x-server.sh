@@ -43,12 +43,14 @@ trap cleanup EXIT
 # whose display was taken, is replaced by one on another display.
 start_server() {
   local display=$((100 + RANDOM % 800))
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log" &
+  # -noreset: by default the server resets when its last client leaves, and a client connecting
+  # meanwhile (the test, right after the probe below) is refused.
+  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset 2>"$work/xvfb.log" &
   server=$!
   for _ in $(seq 50); do
     kill -0 "$server" 2>/dev/null || return 1
     # The display is ours once the server's lock file names our server and a client gets in.
-    [ "$(tr -d ' ' <"/tmp/.X$display-lock" 2>/dev/null)" = "$server" ] &&
+    [ "$(tr -d ' ' 2>/dev/null <"/tmp/.X$display-lock")" = "$server" ] &&
       DISPLAY=":$display" xdotool getdisplaygeometry >/dev/null 2>&1 && {
       export DISPLAY=":$display"
       return 0
