@@ -231,8 +231,6 @@ void CTabDialog::addPage(Guid classId, const QString& title)
 
     auto* page = new QWidget(pageStack ? static_cast<QWidget*>(pageStack) : this);
     page->setObjectName(placeholderName(n));
-    // What assistive technology names the page its tab controls.
-    page->setAccessibleName(title);
     if (pageStack)
         pageStack->addWidget(page, n);
 

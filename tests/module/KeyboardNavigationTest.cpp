@@ -122,12 +122,11 @@ TEST_F(EditorWindowByKeyboard, WindowHoldsTheTabListOfTheSixPagesAndBesideItTheP
         EXPECT_EQ(tab->text(QAccessible::Name), tabTitles.at(n));
         EXPECT_EQ(bool(tab->state().selected), n == 3);
         EXPECT_EQ(bool(tab->state().focused), n == 3);
-        // Its page, in page order whichever page is in front, named as the tab is.
+        // Its page, in page order whichever page is in front.
         QAccessibleInterface* page =
             QAccessible::queryAccessibleInterface(placeholderOf(window, n));
         EXPECT_EQ(pages->child(n), page);
         EXPECT_EQ(pages->indexOfChild(page), n);
-        EXPECT_EQ(page->text(QAccessible::Name), tabTitles.at(n));
         const auto controlled = tab->relations(QAccessible::Controlled);
         ASSERT_EQ(controlled.size(), 1);
         EXPECT_EQ(controlled.at(0).first, page);

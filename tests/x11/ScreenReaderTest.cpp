@@ -61,23 +61,18 @@ private:
 };
 
 // The window's tree down to the pages as blocks, one per child of the window: the child's line
-// and its children's, in order. The pages' roles are left out (the reference's pages are tables,
-// the editor's are placeholders holding the host's content), and so are the reference tab bar's
-// scroll buttons, which show only when the tabs do not fit.
+// and its children's, in order. The reference tab bar's scroll buttons are left out: they show
+// only when the tabs do not fit.
 QStringList treeBlocks(const QString& tree)
 {
     QStringList blocks;
     for (const QString& line : tree.split('\n', Qt::SkipEmptyParts)) {
         if (line.startsWith(QLatin1String("    ")) && line.contains(QLatin1String("push button")))
             continue;
-        if (line.startsWith(QLatin1String("    "))) {
-            QString page = line.trimmed();
-            if (blocks.last().startsWith(QLatin1String("layered pane")))
-                page = page.mid(page.indexOf('\''));
-            blocks.last() += QStringLiteral(" / ") + page;
-        } else if (line.startsWith(QLatin1String("  "))) {
+        if (line.startsWith(QLatin1String("    ")))
+            blocks.last() += QStringLiteral(" / ") + line.trimmed();
+        else if (line.startsWith(QLatin1String("  ")))
             blocks << line.trimmed();
-        }
     }
     return blocks;
 }
@@ -91,22 +86,23 @@ TEST(ScreenReader, EditorWindowReadsAsAQTabWidgetWithEachTabControllingItsPage)
 {
     const EditorSession session;
     const QString editor = windowTree(QStringLiteral("patchhost"), editorTitle);
-    EXPECT_EQ(editor.toStdString(),
-              "filler 'Patch Editor'\n"
-              "  page tab list 'INPUT PATCH'\n"
-              "    page tab 'INPUT PATCH' controls 'INPUT PATCH'\n"
-              "    page tab 'OUTPUT PATCH' controls 'OUTPUT PATCH'\n"
-              "    page tab 'INPUT INSERT PATCH' controls 'INPUT INSERT PATCH'\n"
-              "    page tab 'OUTPUT INSERT PATCH' controls 'OUTPUT INSERT PATCH'\n"
-              "    page tab 'DIRECT OUT PATCH' controls 'DIRECT OUT PATCH'\n"
-              "    page tab 'PATCH LIST' controls 'PATCH LIST'\n"
-              "  layered pane ''\n"
-              "    filler 'INPUT PATCH'\n"
-              "    filler 'OUTPUT PATCH'\n"
-              "    filler 'INPUT INSERT PATCH'\n"
-              "    filler 'OUTPUT INSERT PATCH'\n"
-              "    filler 'DIRECT OUT PATCH'\n"
-              "    filler 'PATCH LIST'\n");
+    // The pages are the module's placeholders, unnamed as a QTabWidget's own pages are; the
+    // host's content inside them carries the names.
+    EXPECT_EQ(editor.toStdString(), "filler 'Patch Editor'\n"
+                                    "  page tab list 'INPUT PATCH'\n"
+                                    "    page tab 'INPUT PATCH' controls ''\n"
+                                    "    page tab 'OUTPUT PATCH' controls ''\n"
+                                    "    page tab 'INPUT INSERT PATCH' controls ''\n"
+                                    "    page tab 'OUTPUT INSERT PATCH' controls ''\n"
+                                    "    page tab 'DIRECT OUT PATCH' controls ''\n"
+                                    "    page tab 'PATCH LIST' controls ''\n"
+                                    "  layered pane ''\n"
+                                    "    filler ''\n"
+                                    "    filler ''\n"
+                                    "    filler ''\n"
+                                    "    filler ''\n"
+                                    "    filler ''\n"
+                                    "    filler ''\n");
 
     const Program reference(QStringLiteral(REFERENCE_TABS_PROGRAM), {});
     ASSERT_FALSE(windowNamed(QStringLiteral("Reference Tabs")).isEmpty());

@@ -1,7 +1,7 @@
-// A plain QTabWidget window with the patch editor's six pages, each a named table: what the x11
-// tests compare the patch editor's accessible tree with.
+// A plain QTabWidget window with the patch editor's six tabs, each page a widget holding a table,
+// as the patch editor's placeholders hold the host's content: what the x11 tests compare the patch
+// editor's accessible tree with.
 #include <QApplication>
-#include <QStringList>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -12,8 +12,9 @@ int main(int argc, char** argv)
     tabs.setWindowTitle(QStringLiteral("Reference Tabs"));
     for (const char* title : {"INPUT PATCH", "OUTPUT PATCH", "INPUT INSERT PATCH",
                               "OUTPUT INSERT PATCH", "DIRECT OUT PATCH", "PATCH LIST"}) {
-        auto* page = new QTableWidget(3, 2);
-        page->setAccessibleName(QString::fromLatin1(title));
+        auto* page = new QWidget;
+        auto* table = new QTableWidget(3, 2, page);
+        table->setAccessibleName(QString::fromLatin1(title));
         tabs.addTab(page, QString::fromLatin1(title));
     }
     tabs.resize(860, 594);
