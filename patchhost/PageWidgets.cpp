@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -122,16 +123,19 @@ void configureView(QAbstractItemView* view)
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-// Selects the row and makes it the one the arrow keys start from, without scrolling to it: every
-// page opens at its first row.
+// Selects the row and makes it the one the arrow keys start from. The view is not told of the new
+// current item: a table announces every change of its current cell to assistive technology as
+// focus, focused or not, and it would scroll to the row, while every page opens at its first row.
+// The view reads the current item from the selection model when it is painted or takes focus.
 void markSelected(QAbstractItemView* view, int row)
 {
     if (row < 0)
         return;
     const QModelIndex index = view->model()->index(row, 0);
-    view->setAutoScroll(false);
-    view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    view->setAutoScroll(true);
+    {
+        const QSignalBlocker quiet(view->selectionModel());
+        view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    }
     view->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 

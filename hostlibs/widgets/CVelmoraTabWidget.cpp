@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QTimer>
 
 #include "CVelmoraTabWidget_p.h"
 #include "TabBarAccessible.h"
@@ -73,6 +75,11 @@ void announceCurrentTab(CVelmoraTabWidget& bar, int current, bool selectionChang
         QAccessibleEvent selection(&bar, QAccessible::Selection);
         selection.setChild(current);
         QAccessible::updateAccessibility(&selection);
+        // The bar is named by its current tab, unless the host named it.
+        if (bar.accessibleName().isEmpty()) {
+            QAccessibleEvent name(&bar, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&name);
+        }
     }
 }
 
@@ -100,16 +107,18 @@ void followWidgetStack(QWidget& bar, const CVelmoraTabWidgetPrivate& d)
     }
 }
 
-// The tab that `key` leads to from the current one, or -1 for a key the bar does not handle.
-int tabForKey(const CVelmoraTabWidgetPrivate& d, int key)
+// The tab that `key` leads to from the current one, or -1 for a key the bar does not handle. The
+// arrows move the way they point: right to left, tab 0 is the rightmost and Left leads on.
+int tabForKey(const CVelmoraTabWidgetPrivate& d, int key, Qt::LayoutDirection direction)
 {
     if (d.tabCount == 0)
         return -1;
+    const int leftStep = direction == Qt::RightToLeft ? 1 : -1;
     switch (key) {
     case Qt::Key_Left:
-        return std::max(d.current - 1, 0);
+        return std::clamp(d.current + leftStep, 0, d.tabCount - 1);
     case Qt::Key_Right:
-        return std::min(d.current + 1, d.tabCount - 1);
+        return std::clamp(d.current - leftStep, 0, d.tabCount - 1);
     case Qt::Key_Home:
         return 0;
     case Qt::Key_End:
@@ -244,7 +253,9 @@ QRect CVelmoraTabWidget::tabRect(int n) const
 {
     if (n < 0 || n >= d->tabCount)
         return {};
-    return {panelLeft + n * d->tabWidth, panelTop - tabHeight, d->tabWidth, tabHeight};
+    const QRect leftToRight(panelLeft + n * d->tabWidth, panelTop - tabHeight, d->tabWidth,
+                            tabHeight);
+    return QStyle::visualRect(layoutDirection(), rect(), leftToRight);
 }
 
 void CVelmoraTabWidget::paintEvent(QPaintEvent*)
@@ -254,9 +265,14 @@ void CVelmoraTabWidget::paintEvent(QPaintEvent*)
     const QColor selected = orDefault(d->tabBGColour, background.lighter(150));
     painter.fillRect(rect(), background);
 
+    // Everything is laid out left to right and mirrored right to left, as the tab rectangles are.
+    const auto visual = [this](const QRect& leftToRight) {
+        return QStyle::visualRect(layoutDirection(), rect(), leftToRight);
+    };
     if (d->anchor) {
-        const QRect panel(panelLeft, panelTop, width() - 2 * panelLeft - d->anchorMarginRight,
-                          height() - panelTop - panelLeft - d->anchorMarginBottom);
+        const QRect panel =
+            visual({panelLeft, panelTop, width() - 2 * panelLeft - d->anchorMarginRight,
+                    height() - panelTop - panelLeft - d->anchorMarginBottom});
         QPainterPath rim;
         rim.addRect(panel);
         rim.addRect(panel.adjusted(panelRim, panelRim, -panelRim, -panelRim));
@@ -270,7 +286,7 @@ void CVelmoraTabWidget::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QStringList titles = d->tabCount ? d->titleString.split(QLatin1Char(';')) : QStringList();
     for (int n = 0; n < d->tabCount; ++n) {
-        const QRect body = tabRect(n).adjusted(0, 0, -tabGap, 0);
+        const QRect body = visual(visual(tabRect(n)).adjusted(0, 0, -tabGap, 0));
         const bool current = n == d->current;
         painter.fillPath(tabShape(body), current ? selected : d->disabledTabColour);
         painter.setPen(current ? d->enabledFontColour : d->disabledFontColour);
@@ -304,7 +320,7 @@ void CVelmoraTabWidget::keyPressEvent(QKeyEvent* event)
 {
     // With a modifier the key belongs to someone else: Ctrl+Left, Alt+Home and so on.
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    const int target = plain ? tabForKey(*d, event->key()) : -1;
+    const int target = plain ? tabForKey(*d, event->key(), layoutDirection()) : -1;
     if (target < 0) {
         QWidget::keyPressEvent(event);
         return;
@@ -318,8 +334,16 @@ void CVelmoraTabWidget::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
     update();
-    // The toolkit announces that the bar has focus; this names the tab that has it.
-    announceCurrentTab(*this, d->current, false);
+    // The toolkit announces that the bar has focus once this returns; the tab that has it is named
+    // after that, so that it is what a screen reader says last.
+    // Focus that comes and goes again meanwhile is named once.
+    if (d->focusNamePending)
+        return;
+    d->focusNamePending = true;
+    QTimer::singleShot(0, this, [this] {
+        d->focusNamePending = false;
+        announceCurrentTab(*this, d->current, false);
+    });
 }
 
 void CVelmoraTabWidget::focusOutEvent(QFocusEvent* event)

@@ -25,4 +25,6 @@ public:
     bool widgetStackAnchor = false;
     int widgetStackMarginRight = 19;
     int widgetStackMarginBottom = 19;
+    // The tab that has focus is yet to be named to assistive technology after a focus-in.
+    bool focusNamePending = false;
 };

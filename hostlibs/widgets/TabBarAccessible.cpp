@@ -51,6 +51,26 @@ public:
         return {bar_->mapToGlobal(area.topLeft()), area.size()};
     }
     QAccessible::Role role() const override { return QAccessible::PageTab; }
+
+    // The tab controls its page: child k of the widget stack inside the bar, the bar's child
+    // widget whose accessible interface is a layered pane (a QStackedWidget's is, and a module's
+    // own page stack may present itself so), where there is one.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        if (!isValid() || !(match & QAccessible::Controlled))
+            return {};
+        const QList<QWidget*> inside = bar_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* widget : inside) {
+            QAccessibleInterface* stack = QAccessible::queryAccessibleInterface(widget);
+            if (!stack || stack->role() != QAccessible::LayeredPane)
+                continue;
+            if (QAccessibleInterface* page = stack->child(index_))
+                return {{page, QAccessible::Controlled}};
+            return {};
+        }
+        return {};
+    }
     QAccessible::State state() const override
     {
         QAccessible::State state;
@@ -88,10 +108,10 @@ private:
     int index_;
 };
 
-// The bar as a page tab list: its tabs first, then the widgets placed inside it (a tab dialog's
-// page stack), so that assistive technology reaches the pages' content through the bar as well.
-// The tabs' interfaces are made on the first question about them and kept registered, so a tab
-// keeps its identity for assistive technology; they go with the bar's.
+// The bar as a page tab list over the row of its tabs, named by the current tab as a QTabBar is. It
+// holds the tabs alone: the widgets placed inside it (a tab dialog's page stack) are for the
+// window to present beside it. The tabs' interfaces are made on the first question about them and
+// kept registered, so a tab keeps its identity for assistive technology; they go with the bar's.
 class TabBarAccessible : public QAccessibleWidget {
 public:
     explicit TabBarAccessible(CVelmoraTabWidget* bar)
@@ -107,14 +127,31 @@ public:
         }
     }
 
-    int childCount() const override { return tabCount() + QAccessibleWidget::childCount(); }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && tabCount() > 0) {
+            const QString own = QAccessibleWidget::text(t);
+            return own.isEmpty()
+                       ? bar()->titleString().split(QLatin1Char(';')).value(bar()->tabId())
+                       : own;
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QRect rect() const override
+    {
+        QRect row;
+        for (int n = 0; n < tabCount(); ++n)
+            row |= bar()->tabRect(n);
+        return {bar()->mapToGlobal(row.topLeft()), row.size()};
+    }
+
+    int childCount() const override { return tabCount(); }
 
     QAccessibleInterface* child(int index) const override
     {
-        if (index < 0)
+        if (index < 0 || index >= tabCount())
             return nullptr;
-        if (index >= tabCount())
-            return QAccessibleWidget::child(index - tabCount());
         if (index >= int(tabs_.size()))
             tabs_.resize(index + 1, 0);
         if (!tabs_[index]) {
@@ -127,17 +164,13 @@ public:
 
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        if (const auto* tab = dynamic_cast<const TabAccessible*>(child))
-            return tab->bar() == bar() && tab->isValid() ? tab->index() : -1;
-        const int widget = QAccessibleWidget::indexOfChild(child);
-        return widget >= 0 ? tabCount() + widget : -1;
+        const auto* tab = dynamic_cast<const TabAccessible*>(child);
+        return tab && tab->bar() == bar() && tab->isValid() ? tab->index() : -1;
     }
 
     QAccessibleInterface* focusChild() const override
     {
-        if (bar()->hasFocus())
-            return child(bar()->tabId());
-        return QAccessibleWidget::focusChild();
+        return bar()->hasFocus() ? child(bar()->tabId()) : nullptr;
     }
 
 private:

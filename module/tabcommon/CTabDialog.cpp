@@ -18,6 +18,7 @@
 #include <QVariant>
 
 #include "tabcommon/PageStack.h"
+#include "tabcommon/PagesBesideTabBar.h"
 #include "tabcommon/PanelColours.h"
 #include "tabcommon/PendingShortcuts.h"
 #include "tabcommon/ShowPageAction.h"
@@ -102,6 +103,7 @@ CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWi
                        const char* name, Qt::WindowFlags flags, const InitialColours& colours)
     : QWidget(parent, flags), hostServices(hostServices)
 {
+    presentPagesBesideTabBar();
     // From now on any thread may ask for this dialog's pages.
     acceptShowPageRequests();
 

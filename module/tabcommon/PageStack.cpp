@@ -5,7 +5,7 @@
 #include <QChildEvent>
 #include <QPointer>
 
-#include "tabcommon/PageStackAccessible.h"
+#include "tabcommon/PagesBesideTabBar.h"
 
 namespace NSTabCommon {
 
@@ -28,7 +28,7 @@ QWidget* firstFocusableIn(QWidget* page, QWidget* from)
 
 PageStack::PageStack(QWidget* parent) : QFrame(parent)
 {
-    installPageStackAccessibility();
+    presentPagesBesideTabBar();
 }
 
 void PageStack::reserve(int pages) noexcept

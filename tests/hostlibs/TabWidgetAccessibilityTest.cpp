@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 
 #include <patcheditor/CVelmoraTabWidget.h>
@@ -108,28 +109,56 @@ TEST_F(TabWidgetAccessibility, BarIsAPageTabListWithOnePageTabPerTitleNamedByIt)
     EXPECT_EQ(tabs->childAt(belowTabs.x(), belowTabs.y()), nullptr);
 }
 
-// A tab dialog places its page stack inside the bar: the pages must stay reachable through it.
-TEST_F(TabWidgetAccessibility, WidgetsInsideTheBarFollowItsTabsAsChildren)
+// As a QTabBar: the list lies over the row of tabs and is named by the current tab. A tab dialog
+// places its page stack inside the bar; the window presents it, and each tab controls its page.
+TEST_F(TabWidgetAccessibility, BarHoldsItsTabsAloneOverTheirRowAndEachTabControlsItsPage)
 {
-    auto* inside = new QLabel(QStringLiteral("page content"), &bar);
-    inside->setGeometry(19, 42, 200, 100);
-    inside->show();
+    auto* stack = new QStackedWidget(&bar);
+    stack->setGeometry(19, 42, 400, 100);
+    stack->addWidget(new QLabel(QStringLiteral("first page")));
+    stack->addWidget(new QLabel(QStringLiteral("second page")));
+    stack->show();
     QAccessibleInterface* tabs = list();
-    QAccessibleInterface* content = QAccessible::queryAccessibleInterface(inside);
-    ASSERT_NE(content, nullptr);
 
-    ASSERT_EQ(tabs->childCount(), 4);
-    EXPECT_EQ(tabs->child(3), content);
-    EXPECT_EQ(tabs->indexOfChild(content), 3);
-    EXPECT_EQ(content->parent(), tabs);
-    EXPECT_EQ(tabs->child(2)->role(), QAccessible::PageTab);
-    EXPECT_EQ(tabs->child(4), nullptr);
-    const QPoint onContent = inside->mapToGlobal(QPoint(10, 10));
-    EXPECT_EQ(tabs->childAt(onContent.x(), onContent.y()), content);
+    ASSERT_EQ(tabs->childCount(), 3);
+    EXPECT_EQ(tabs->child(3), nullptr);
+    EXPECT_EQ(tabs->indexOfChild(QAccessible::queryAccessibleInterface(stack)), -1);
+    const QRect row(bar.mapToGlobal(bar.tabRect(0).topLeft()),
+                    bar.mapToGlobal(bar.tabRect(2).bottomRight()));
+    EXPECT_EQ(tabs->rect(), row);
+    const QPoint onStack = stack->mapToGlobal(QPoint(10, 10));
+    EXPECT_EQ(tabs->childAt(onStack.x(), onStack.y()), nullptr);
 
-    inside->setFocusPolicy(Qt::StrongFocus);
-    inside->setFocus();
-    EXPECT_EQ(tabs->focusChild(), content);
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(testing::Message() << "tab " << n);
+        const auto controlled = tabs->child(n)->relations();
+        if (n == 2) {
+            EXPECT_TRUE(controlled.isEmpty()) << "the stack has no third page";
+            continue;
+        }
+        ASSERT_EQ(controlled.size(), 1);
+        EXPECT_EQ(controlled.at(0).first, QAccessible::queryAccessibleInterface(stack->widget(n)));
+        EXPECT_EQ(controlled.at(0).second, QAccessible::Controlled);
+        EXPECT_TRUE(tabs->child(n)->relations(QAccessible::Label).isEmpty());
+    }
+
+    EXPECT_EQ(tabs->text(QAccessible::Name), titleList.at(0));
+    bar.changeTab(2);
+    EXPECT_EQ(tabs->text(QAccessible::Name), titleList.at(2));
+    bar.setAccessibleName(QStringLiteral("Pages"));
+    EXPECT_EQ(tabs->text(QAccessible::Name), QStringLiteral("Pages"));
+    bar.setAccessibleName(QString());
+    bar.setTitleString(QString());
+    EXPECT_EQ(tabs->text(QAccessible::Name), QString());
+    EXPECT_EQ(tabs->childCount(), 0);
+}
+
+// Without a stack inside the bar a tab controls nothing.
+TEST_F(TabWidgetAccessibility, TabsOfABarWithoutAStackControlNothing)
+{
+    auto* inside = new QLabel(QStringLiteral("not a stack"), &bar);
+    inside->setGeometry(19, 42, 200, 100);
+    EXPECT_TRUE(list()->child(0)->relations().isEmpty());
 }
 
 TEST_F(TabWidgetAccessibility, OnlyTheCurrentTabIsSelectedAndItHasFocusWithTheBar)
@@ -189,18 +218,28 @@ TEST_F(TabWidgetAccessibility, EveryChangeOfTheCurrentTabIsAnnouncedAndFocusName
         GTEST_SKIP() << "no accessibility bridge is active on platform "
                      << QGuiApplication::platformName().toStdString();
     bar.changeTab(1);
-    EXPECT_EQ(barAnnouncements(), (std::vector<Announcement>{{QAccessible::Selection, &bar, 1}}));
+    EXPECT_EQ(barAnnouncements(),
+              (std::vector<Announcement>{{QAccessible::Selection, &bar, 1},
+                                         {QAccessible::NameChanged, &bar, -1}}));
 
+    // The toolkit's focus on the list comes first, the current tab's last: that is what a screen
+    // reader says.
     announced.clear();
     bar.setFocus();
-    const std::vector<Announcement> onFocus = barAnnouncements();
-    EXPECT_NE(std::find(onFocus.begin(), onFocus.end(), Announcement{QAccessible::Focus, &bar, 1}),
-              onFocus.end());
+    const Announcement tabFocused{QAccessible::Focus, &bar, 1};
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const std::vector<Announcement> own = barAnnouncements();
+        return !own.empty() && own.back() == tabFocused;
+    }));
+    EXPECT_EQ(barAnnouncements(),
+              (std::vector<Announcement>{{QAccessible::Focus, &bar, -1}, tabFocused}));
 
     announced.clear();
     QTest::keyClick(&bar, Qt::Key_End);
-    EXPECT_EQ(barAnnouncements(), (std::vector<Announcement>{{QAccessible::Focus, &bar, 2},
-                                                             {QAccessible::Selection, &bar, 2}}));
+    EXPECT_EQ(barAnnouncements(),
+              (std::vector<Announcement>{{QAccessible::Focus, &bar, 2},
+                                         {QAccessible::Selection, &bar, 2},
+                                         {QAccessible::NameChanged, &bar, -1}}));
 
     announced.clear();
     QTest::keyClick(&bar, Qt::Key_End);

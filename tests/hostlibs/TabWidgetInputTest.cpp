@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -13,10 +14,17 @@ namespace {
 
 const QString threeTitles = QStringLiteral("INPUT PATCH;OUTPUT PATCH;INPUT INSERT PATCH");
 
-class TabWidgetInput : public ::testing::Test {
+const char* directionName(Qt::LayoutDirection direction)
+{
+    return direction == Qt::RightToLeft ? "RightToLeft" : "LeftToRight";
+}
+
+// The bar in either layout direction: right to left its tabs run from the right edge.
+class TabWidgetInput : public ::testing::TestWithParam<Qt::LayoutDirection> {
 protected:
     TabWidgetInput()
     {
+        bar.setLayoutDirection(GetParam());
         bar.setTabWidth(116);
         bar.setTitleString(threeTitles);
         bar.resize(838, 572);
@@ -29,11 +37,25 @@ protected:
         QTest::mouseClick(&bar, button, Qt::NoModifier, at);
     }
 
+    // `distance` pixels beyond `area`'s edge in the direction the tabs run, or before it.
+    QPoint beyond(const QRect& area, int distance) const
+    {
+        const int x =
+            GetParam() == Qt::RightToLeft ? area.left() - distance : area.right() + distance;
+        return {x, area.center().y()};
+    }
+    QPoint before(const QRect& area, int distance) const
+    {
+        const int x =
+            GetParam() == Qt::RightToLeft ? area.right() + distance : area.left() - distance;
+        return {x, area.center().y()};
+    }
+
     CVelmoraTabWidget bar;
     QSignalSpy changes{&bar, &CVelmoraTabWidget::tabChanged};
 };
 
-TEST_F(TabWidgetInput, ClickAnywhereOnATabMakesItCurrentAndAnnouncesItOnce)
+TEST_P(TabWidgetInput, ClickAnywhereOnATabMakesItCurrentAndAnnouncesItOnce)
 {
     for (int k : {2, 1}) {
         const QRect area = bar.tabRect(k);
@@ -52,7 +74,7 @@ TEST_F(TabWidgetInput, ClickAnywhereOnATabMakesItCurrentAndAnnouncesItOnce)
     }
 }
 
-TEST_F(TabWidgetInput, ClickOnTheCurrentTabOrBesideTheTabsAnnouncesNothing)
+TEST_P(TabWidgetInput, ClickOnTheCurrentTabOrBesideTheTabsAnnouncesNothing)
 {
     const QRect last = bar.tabRect(2);
     const struct {
@@ -61,8 +83,8 @@ TEST_F(TabWidgetInput, ClickOnTheCurrentTabOrBesideTheTabsAnnouncesNothing)
     } places[] = {
         {"current tab", bar.tabRect(0).center()},
         {"above the tabs", QPoint(bar.tabRect(1).center().x(), bar.tabRect(1).top() - 2)},
-        {"right of the last tab", QPoint(last.right() + 20, last.center().y())},
-        {"left of the first tab", QPoint(bar.tabRect(0).left() - 3, last.center().y())},
+        {"beyond the last tab", beyond(last, 20)},
+        {"before the first tab", before(bar.tabRect(0), 3)},
         {"panel under the tabs", QPoint(300, 300)},
     };
     for (const auto& place : places) {
@@ -73,7 +95,7 @@ TEST_F(TabWidgetInput, ClickOnTheCurrentTabOrBesideTheTabsAnnouncesNothing)
     }
 }
 
-TEST_F(TabWidgetInput, OnlyTheLeftButtonChangesTheTab)
+TEST_P(TabWidgetInput, OnlyTheLeftButtonChangesTheTab)
 {
     click(bar.tabRect(1).center(), Qt::RightButton);
     click(bar.tabRect(2).center(), Qt::MiddleButton);
@@ -82,7 +104,7 @@ TEST_F(TabWidgetInput, OnlyTheLeftButtonChangesTheTab)
     EXPECT_EQ(changes.count(), 0);
 }
 
-TEST_F(TabWidgetInput, ChangeTabAnnouncesANewTabAndIgnoresTheRest)
+TEST_P(TabWidgetInput, ChangeTabAnnouncesANewTabAndIgnoresTheRest)
 {
     const struct {
         int from;
@@ -105,6 +127,36 @@ TEST_F(TabWidgetInput, ChangeTabAnnouncesANewTabAndIgnoresTheRest)
         if (c.announced) {
             EXPECT_EQ(changes.at(0).at(0).toInt(), c.n);
         }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, TabWidgetInput,
+                         ::testing::Values(Qt::LeftToRight, Qt::RightToLeft),
+                         [](const testing::TestParamInfo<Qt::LayoutDirection>& info) {
+                             return std::string(directionName(info.param));
+                         });
+
+// Right to left, as a QTabBar: each tab where the mirror image of the bar puts it, tab 0 at the
+// right edge, following the bar's width.
+TEST(TabWidgetRightToLeft, TabsAreTheMirrorImageOfTheLeftToRightOnes)
+{
+    CVelmoraTabWidget leftToRight;
+    CVelmoraTabWidget rightToLeft;
+    rightToLeft.setLayoutDirection(Qt::RightToLeft);
+    for (int width : {838, 500}) {
+        for (CVelmoraTabWidget* bar : {&leftToRight, &rightToLeft}) {
+            bar->setTabWidth(116);
+            bar->setTitleString(threeTitles);
+            bar->resize(width, 572);
+        }
+        for (int n = 0; n < 3; ++n) {
+            SCOPED_TRACE(testing::Message() << "width " << width << ", tab " << n);
+            const QRect ltr = leftToRight.tabRect(n);
+            EXPECT_EQ(rightToLeft.tabRect(n),
+                      QRect(width - 1 - ltr.right(), ltr.top(), ltr.width(), ltr.height()));
+        }
+        EXPECT_EQ(rightToLeft.tabRect(0).right(), width - 1 - 15);
+        EXPECT_LT(rightToLeft.tabRect(1).right(), rightToLeft.tabRect(0).left());
     }
 }
 

@@ -56,20 +56,30 @@ TEST_F(TabWidgetKeyboard, TabAndClickGiveTheBarFocusShiftTabTakesItBack)
     EXPECT_EQ(changes.count(), 0);
 }
 
+// The arrows move the way they point: right to left, tab 0 is the rightmost and Left leads on.
+// Home and End lead to the first and the last tab either way.
 TEST_F(TabWidgetKeyboard, ArrowsHomeAndEndChangeTheTabAndStopAtTheEnds)
 {
+    constexpr Qt::LayoutDirection ltr = Qt::LeftToRight;
+    constexpr Qt::LayoutDirection rtl = Qt::RightToLeft;
     const struct {
+        Qt::LayoutDirection direction;
         int from;
         Qt::Key key;
         int current;
     } cases[] = {
-        {0, Qt::Key_Right, 1}, {1, Qt::Key_Right, 2}, {2, Qt::Key_Right, 2}, {2, Qt::Key_Left, 1},
-        {1, Qt::Key_Left, 0},  {0, Qt::Key_Left, 0},  {1, Qt::Key_Home, 0},  {0, Qt::Key_Home, 0},
-        {0, Qt::Key_End, 2},   {2, Qt::Key_End, 2},
+        {ltr, 0, Qt::Key_Right, 1}, {ltr, 1, Qt::Key_Right, 2}, {ltr, 2, Qt::Key_Right, 2},
+        {ltr, 2, Qt::Key_Left, 1},  {ltr, 1, Qt::Key_Left, 0},  {ltr, 0, Qt::Key_Left, 0},
+        {ltr, 1, Qt::Key_Home, 0},  {ltr, 0, Qt::Key_Home, 0},  {ltr, 0, Qt::Key_End, 2},
+        {ltr, 2, Qt::Key_End, 2},   {rtl, 0, Qt::Key_Left, 1},  {rtl, 1, Qt::Key_Left, 2},
+        {rtl, 2, Qt::Key_Left, 2},  {rtl, 2, Qt::Key_Right, 1}, {rtl, 1, Qt::Key_Right, 0},
+        {rtl, 0, Qt::Key_Right, 0}, {rtl, 1, Qt::Key_Home, 0},  {rtl, 0, Qt::Key_End, 2},
     };
     bar->setFocus();
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "from " << c.from << ", key " << keyName(c.key));
+        SCOPED_TRACE(testing::Message() << (c.direction == rtl ? "right to left" : "left to right")
+                                        << ", from " << c.from << ", key " << keyName(c.key));
+        bar->setLayoutDirection(c.direction);
         bar->changeTab(c.from);
         changes.clear();
 

@@ -5,6 +5,7 @@
 
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <QImage>
@@ -89,11 +90,15 @@ int textLines(const QImage& image, const QRect& area, const QColor& fill)
     return lines;
 }
 
-class TabBarPainting : public ::testing::TestWithParam<Look> {
+// Right to left the bar draws the mirror image of its left-to-right drawing (but for the glyphs):
+// each test reads the image mirrored back and the tab rectangles as their mirror images, and
+// checks the same pixels either way.
+class TabBarPainting : public ::testing::TestWithParam<std::tuple<Look, Qt::LayoutDirection>> {
 protected:
     TabBarPainting()
     {
-        const Look& look = GetParam();
+        const Look& look = this->look();
+        bar.setLayoutDirection(std::get<1>(GetParam()));
         QPalette palette = bar.palette();
         palette.setColor(bar.backgroundRole(), look.background);
         bar.setPalette(palette);
@@ -109,11 +114,22 @@ protected:
         bar.changeTab(currentTab);
     }
 
-    QImage render() { return bar.grab().toImage(); }
+    static const Look& look() { return std::get<0>(GetParam()); }
+    static bool mirrored() { return std::get<1>(GetParam()) == Qt::RightToLeft; }
+
+    QImage render() { return bar.grab().toImage().mirrored(mirrored(), false); }
+    // Tab n as it would lie left to right.
+    QRect tabArea(int n) const
+    {
+        const QRect area = bar.tabRect(n);
+        if (!mirrored())
+            return area;
+        return {bar.width() - 1 - area.right(), area.top(), area.width(), area.height()};
+    }
 
     QColor tabColour(int n) const
     {
-        return n == currentTab ? GetParam().tabBackground : GetParam().disabledTab;
+        return n == currentTab ? look().tabBackground : look().disabledTab;
     }
 
     CVelmoraTabWidget bar;
@@ -122,11 +138,11 @@ protected:
 TEST_P(TabBarPainting, EachTabFillsItsRectBesideAGapInTheBackground)
 {
     const QImage image = render();
-    const std::string background = hex(GetParam().background);
+    const std::string background = hex(look().background);
     for (int n = 0; n < tabCount; ++n) {
         SCOPED_TRACE(testing::Message() << "tab " << n);
-        const QRect area = bar.tabRect(n);
-        ASSERT_EQ(area.width(), GetParam().tabWidth);
+        const QRect area = tabArea(n);
+        ASSERT_EQ(area.width(), look().tabWidth);
         const std::string fill = hex(tabColour(n));
         for (int y = area.top() + cornerRows; y <= area.bottom(); ++y) {
             EXPECT_EQ(colourAt(image, area.left(), y), fill) << "left edge, row " << y;
@@ -137,24 +153,24 @@ TEST_P(TabBarPainting, EachTabFillsItsRectBesideAGapInTheBackground)
             EXPECT_EQ(colourAt(image, x, area.bottom()), fill) << "bottom row, column " << x;
         EXPECT_EQ(colourAt(image, area.center().x(), area.top() - 1), background);
     }
-    const QRect last = bar.tabRect(tabCount - 1);
+    const QRect last = tabArea(tabCount - 1);
     EXPECT_EQ(colourAt(image, last.right() + 10, last.center().y()), background);
 }
 
 TEST_P(TabBarPainting, CurrentTabRunsIntoThePanelOthersStandOnItsRim)
 {
     const QImage image = render();
-    const std::string rimColour = hex(GetParam().tabBackground);
+    const std::string rimColour = hex(look().tabBackground);
     for (int n = 0; n < tabCount; ++n) {
         SCOPED_TRACE(testing::Message() << "tab " << n);
-        const QRect area = bar.tabRect(n);
+        const QRect area = tabArea(n);
         const int x = area.center().x();
         EXPECT_EQ(colourAt(image, x, area.bottom()), hex(tabColour(n)));
         for (int y = area.bottom() + 1; y <= area.bottom() + rim; ++y)
             EXPECT_EQ(colourAt(image, x, y), rimColour) << "row " << y;
-        EXPECT_EQ(colourAt(image, x, area.bottom() + rim + 1), hex(GetParam().background));
+        EXPECT_EQ(colourAt(image, x, area.bottom() + rim + 1), hex(look().background));
     }
-    EXPECT_EQ(bar.tabRect(0).bottom() + rim + 1, stackTop);
+    EXPECT_EQ(tabArea(0).bottom() + rim + 1, stackTop);
 }
 
 TEST_P(TabBarPainting, PanelRimSurroundsTheWidgetStackArea)
@@ -162,8 +178,8 @@ TEST_P(TabBarPainting, PanelRimSurroundsTheWidgetStackArea)
     const QRect stackArea(stackLeft, stackTop, bar.width() - stackLeft - stackMargin,
                           bar.height() - stackTop - stackMargin);
     const QRect panel = stackArea.adjusted(-rim, -rim, rim, rim);
-    const std::string rimColour = hex(GetParam().tabBackground);
-    const std::string background = hex(GetParam().background);
+    const std::string rimColour = hex(look().tabBackground);
+    const std::string background = hex(look().background);
     const int midX = stackArea.center().x();
     const int midY = stackArea.center().y();
 
@@ -172,8 +188,7 @@ TEST_P(TabBarPainting, PanelRimSurroundsTheWidgetStackArea)
         EXPECT_EQ(colourAt(image, panel.left() + d, midY), rimColour);
         EXPECT_EQ(colourAt(image, panel.right() - d, midY), rimColour);
         EXPECT_EQ(colourAt(image, midX, panel.bottom() - d), rimColour);
-        EXPECT_EQ(colourAt(image, bar.tabRect(tabCount - 1).right() + 10, panel.top() + d),
-                  rimColour);
+        EXPECT_EQ(colourAt(image, tabArea(tabCount - 1).right() + 10, panel.top() + d), rimColour);
     }
     EXPECT_EQ(colourAt(image, stackArea.left(), midY), background);
     EXPECT_EQ(colourAt(image, stackArea.right(), midY), background);
@@ -193,7 +208,7 @@ TEST_P(TabBarPainting, PanelRimSurroundsTheWidgetStackArea)
     bar.setAnchor(false);
     image = render();
     EXPECT_EQ(colourAt(image, panel.left(), midY), background);
-    EXPECT_EQ(colourAt(image, bar.tabRect(0).left() + 2, stackTop - 1), background);
+    EXPECT_EQ(colourAt(image, tabArea(0).left() + 2, stackTop - 1), background);
 }
 
 TEST_P(TabBarPainting, TitlesAreDrawnInTheirFontColoursInsideTheirTabs)
@@ -201,8 +216,8 @@ TEST_P(TabBarPainting, TitlesAreDrawnInTheirFontColoursInsideTheirTabs)
     const QImage image = render();
     for (int n = 0; n < tabCount; ++n) {
         SCOPED_TRACE(testing::Message() << "tab " << n);
-        const QRect inside = bar.tabRect(n).adjusted(1, cornerRows, -3, 0);
-        const QColor font = n == currentTab ? GetParam().enabledFont : GetParam().disabledFont;
+        const QRect inside = tabArea(n).adjusted(1, cornerRows, -3, 0);
+        const QColor font = n == currentTab ? look().enabledFont : look().disabledFont;
         EXPECT_TRUE(containsColour(image, inside, font));
         EXPECT_GE(textLines(image, inside, tabColour(n)), 1);
     }
@@ -214,7 +229,7 @@ TEST_P(TabBarPainting, LongTitlesWrapOntoASecondLineShortOnesKeepOne)
     const int expectedLines[tabCount] = {1, 2, 1, 1};
     for (int n = 0; n < tabCount; ++n) {
         SCOPED_TRACE(testing::Message() << "tab " << n);
-        const QRect inside = bar.tabRect(n).adjusted(0, cornerRows, -2, 0);
+        const QRect inside = tabArea(n).adjusted(0, cornerRows, -2, 0);
         EXPECT_EQ(textLines(image, inside, tabColour(n)), expectedLines[n]);
     }
 }
@@ -226,7 +241,7 @@ TEST_P(TabBarPainting, FocusMarkOutlinesTheCurrentTabOnlyWhileTheBarHasFocus)
     bar.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&bar));
     const auto markPixels = [this](const QImage& image, int n) {
-        const QRect area = bar.tabRect(n);
+        const QRect area = tabArea(n);
         return std::vector<std::string>{
             colourAt(image, area.left() + 2, area.center().y()),
             colourAt(image, area.left() + 8, area.top() + 2),
@@ -240,11 +255,11 @@ TEST_P(TabBarPainting, FocusMarkOutlinesTheCurrentTabOnlyWhileTheBarHasFocus)
     QImage image = render();
     for (int n = 0; n < tabCount; ++n) {
         SCOPED_TRACE(testing::Message() << "tab " << n);
-        const QColor expected = n == currentTab ? GetParam().enabledFont : tabColour(n);
+        const QColor expected = n == currentTab ? look().enabledFont : tabColour(n);
         EXPECT_EQ(markPixels(image, n), std::vector<std::string>(4, hex(expected)));
     }
     // Just outside the line and just inside it, the tab keeps its own colour.
-    const QRect area = bar.tabRect(currentTab);
+    const QRect area = tabArea(currentTab);
     EXPECT_EQ(colourAt(image, area.left() + 1, area.center().y()), hex(tabColour(currentTab)));
     EXPECT_EQ(colourAt(image, area.left() + 3, area.center().y()), hex(tabColour(currentTab)));
 
@@ -254,9 +269,13 @@ TEST_P(TabBarPainting, FocusMarkOutlinesTheCurrentTabOnlyWhileTheBarHasFocus)
               std::vector<std::string>(4, hex(tabColour(currentTab))));
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, TabBarPainting, ::testing::ValuesIn(looks),
-                         [](const testing::TestParamInfo<Look>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Looks, TabBarPainting,
+    ::testing::Combine(::testing::ValuesIn(looks),
+                       ::testing::Values(Qt::LeftToRight, Qt::RightToLeft)),
+    [](const testing::TestParamInfo<std::tuple<Look, Qt::LayoutDirection>>& info) {
+        const bool rightToLeft = std::get<1>(info.param) == Qt::RightToLeft;
+        return std::string(std::get<0>(info.param).name) + (rightToLeft ? "RightToLeft" : "");
+    });
 
 } // namespace

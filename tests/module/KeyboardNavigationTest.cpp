@@ -104,20 +104,43 @@ protected:
     }
 };
 
-TEST_F(EditorWindowByKeyboard, WindowIsNamedByItsCaptionItsTabBarListsTheSixPages)
+// As a QTabWidget reads: the window holds the tab list, named by the current tab, and beside it
+// the page stack; each tab controls its page.
+TEST_F(EditorWindowByKeyboard, WindowHoldsTheTabListOfTheSixPagesAndBesideItThePages)
 {
     QWidget* window = openActiveWindow(4);
     QAccessibleInterface* windowInterface = QAccessible::queryAccessibleInterface(window);
     ASSERT_NE(windowInterface, nullptr);
     EXPECT_EQ(windowInterface->text(QAccessible::Name), QStringLiteral("Patch Editor"));
 
-    QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(tabBarOf(window));
+    CVelmoraTabWidget* bar = tabBarOf(window);
+    QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(bar);
+    QWidget* stack = window->findChild<QWidget*>(QStringLiteral("pageStack"));
+    QAccessibleInterface* pages = QAccessible::queryAccessibleInterface(stack);
     ASSERT_NE(tabs, nullptr);
-    EXPECT_EQ(tabs->role(), QAccessible::PageTabList);
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(windowInterface->childCount(), 2);
+    EXPECT_EQ(windowInterface->child(0), tabs);
+    EXPECT_EQ(windowInterface->child(1), pages);
+    EXPECT_EQ(windowInterface->child(2), nullptr);
+    EXPECT_EQ(windowInterface->indexOfChild(pages), 1);
     EXPECT_EQ(tabs->parent(), windowInterface);
-    // The tabs, then the page stack inside the bar.
-    ASSERT_EQ(tabs->childCount(), int(tabTitles.size()) + 1);
-    EXPECT_NE(tabs->child(int(tabTitles.size()))->role(), QAccessible::PageTab);
+    EXPECT_EQ(pages->parent(), windowInterface);
+    EXPECT_EQ(pages->role(), QAccessible::LayeredPane);
+    EXPECT_EQ(pages->childCount(), int(tabTitles.size()));
+
+    EXPECT_EQ(tabs->role(), QAccessible::PageTabList);
+    EXPECT_EQ(tabs->text(QAccessible::Name), tabTitles.at(3));
+    // The tab list covers the row of tabs, the pages the area under it.
+    const QRect row(bar->mapToGlobal(bar->tabRect(0).topLeft()),
+                    bar->mapToGlobal(bar->tabRect(5).bottomRight()));
+    EXPECT_EQ(tabs->rect(), row);
+    EXPECT_EQ(pages->rect(), QRect(stack->mapToGlobal(QPoint(0, 0)), stack->size()));
+    const QPoint onPage = pages->rect().center();
+    EXPECT_EQ(windowInterface->childAt(onPage.x(), onPage.y()), pages);
+    EXPECT_EQ(windowInterface->childAt(row.center().x(), row.center().y()), tabs);
+
+    ASSERT_EQ(tabs->childCount(), int(tabTitles.size()));
     for (int n = 0; n < int(tabTitles.size()); ++n) {
         SCOPED_TRACE(testing::Message() << "tab " << n);
         QAccessibleInterface* tab = tabs->child(n);
@@ -125,6 +148,16 @@ TEST_F(EditorWindowByKeyboard, WindowIsNamedByItsCaptionItsTabBarListsTheSixPage
         EXPECT_EQ(tab->text(QAccessible::Name), tabTitles.at(n));
         EXPECT_EQ(bool(tab->state().selected), n == 3);
         EXPECT_EQ(bool(tab->state().focused), n == 3);
+        // Its page, in page order whichever page is in front.
+        QAccessibleInterface* page =
+            QAccessible::queryAccessibleInterface(placeholderOf(window, n));
+        EXPECT_EQ(pages->child(n), page);
+        EXPECT_EQ(pages->indexOfChild(page), n);
+        const auto controlled = tab->relations(QAccessible::Controlled);
+        ASSERT_EQ(controlled.size(), 1);
+        EXPECT_EQ(controlled.at(0).first, page);
+        EXPECT_EQ(controlled.at(0).second, QAccessible::Controlled);
+        EXPECT_TRUE(tab->relations(QAccessible::Label).isEmpty());
     }
 }
 

@@ -2,11 +2,14 @@
 // tell assistive technology what they show, and its main window's menu opens with Alt+W.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -132,6 +135,74 @@ TEST_P(PageByKeyboard, HeadingAndSummaryAreTextAndNameTheView)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PageByKeyboard, ::testing::ValuesIn(pages),
+                         [](const testing::TestParamInfo<Page>& info) {
+                             return std::string(info.param.name);
+                         });
+
+std::vector<QObject*> focusAnnouncedFor;
+
+void recordFocusAnnouncement(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::Focus)
+        focusAnnouncedFor.push_back(event->object());
+}
+
+// A page made and shown beside the focus announces no focus, though its view takes a current row:
+// focus is announced only when the view takes it, and then the reader finds that row focused.
+class PageAnnouncements : public ::testing::TestWithParam<Page> {
+protected:
+    PageAnnouncements()
+    {
+        previousHandler = QAccessible::installUpdateHandler(recordFocusAnnouncement);
+    }
+    ~PageAnnouncements() override
+    {
+        QAccessible::installUpdateHandler(previousHandler);
+        focusAnnouncedFor.clear();
+    }
+
+    QAccessible::UpdateHandler previousHandler = nullptr;
+};
+
+TEST_P(PageAnnouncements, APageAnnouncesNoFocusUntilItsViewTakesIt)
+{
+    // The toolkit delivers events only while a platform bridge is active: AT-SPI on X11, none
+    // offscreen. The x11 tests run this one on a display with the bridge on.
+    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+    if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, offscreen ? 0 : 5000))
+        GTEST_SKIP() << "no accessibility bridge is active on platform "
+                     << QGuiApplication::platformName().toStdString();
+    QWidget window;
+    auto* focused = new QLineEdit(&window);
+    window.resize(700, 400);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    focused->setFocus();
+    QTest::qWait(10);
+    focusAnnouncedFor.clear();
+
+    // As the demo host makes a page and embeds it.
+    const PageContent content = GetParam().content();
+    QWidget* page = GetParam().make(content);
+    page->setParent(&window);
+    page->setGeometry(0, 30, 700, 370);
+    page->show();
+    QTest::qWait(10);
+    EXPECT_TRUE(focused->hasFocus());
+    EXPECT_TRUE(focusAnnouncedFor.empty()) << focusAnnouncedFor.size() << " focus announcements";
+
+    auto* view = page->findChild<QAbstractItemView*>();
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    EXPECT_NE(std::find(focusAnnouncedFor.begin(), focusAnnouncedFor.end(), view),
+              focusAnnouncedFor.end());
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(view)->focusChild();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(QAccessible::Name), content.rows[content.selectedRow].at(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageAnnouncements, ::testing::ValuesIn(pages),
                          [](const testing::TestParamInfo<Page>& info) {
                              return std::string(info.param.name);
                          });

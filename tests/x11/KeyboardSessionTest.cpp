@@ -19,7 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "XTools.h"
+#include "DesktopTools.h"
 
 namespace {
 
@@ -124,18 +124,8 @@ bool contains(const QImage& screen, const QRect& area, const QColor& colour)
 // between them: the name, then "selected" and "focused" where those states are set.
 std::string pageTabsOverAtSpi(const QString& application)
 {
-    QProcess reader;
-    reader.start(qEnvironmentVariable("PATCHEDITOR_ATSPI_PYTHON"),
-                 {QStringLiteral(PAGE_TABS_SCRIPT), application});
-    if (!reader.waitForFinished(20000)) {
-        reader.kill();
-        reader.waitForFinished();
-        ADD_FAILURE() << "reading the accessibility tree did not finish";
-        return {};
-    }
-    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
     const QStringList tabs =
-        QString::fromUtf8(reader.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        readAtSpi(QStringLiteral(PAGE_TABS_SCRIPT), {application}).split('\n', Qt::SkipEmptyParts);
     return tabs.join(QStringLiteral(" | ")).replace('\t', ' ').toStdString();
 }
 

@@ -50,7 +50,7 @@ start_server() {
   for _ in $(seq 50); do
     kill -0 "$server" 2>/dev/null || return 1
     # The display is ours once the server's lock file names our server and a client gets in.
-    [ "$(tr -d ' ' <"/tmp/.X$display-lock" 2>/dev/null)" = "$server" ] &&
+    [ "$(tr -d ' ' 2>/dev/null <"/tmp/.X$display-lock")" = "$server" ] &&
       DISPLAY=":$display" xdotool getdisplaygeometry >/dev/null 2>&1 && {
       export DISPLAY=":$display"
       return 0

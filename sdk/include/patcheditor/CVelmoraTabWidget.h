@@ -29,6 +29,16 @@ class CVelmoraTabWidgetPrivate;
 // not be positive is not applied. With both anchors on and every margin as it starts, the stack
 // fills the open panel exactly. The patch editor does so: tab width 116, both anchors on, its
 // stack at (19, 42), 710 x 530 until the bar's first resize.
+//
+// Right to left (the layout direction), the bar is drawn mirrored: tab 0 is the rightmost, tabRect
+// gives the mirrored areas, and Left leads to the next tab, Right to the previous one.
+//
+// Assistive technology sees the bar as a page tab list over the row of tabs, named by the current
+// tab, holding the tabs alone. Tab k controls the k-th child of the widget stack's accessible
+// interface, the bar's child widget whose accessible role is a layered pane (a QStackedWidget's
+// is, and so is the patch editor's page stack), when it has one. Widgets placed inside the bar are
+// not among its accessible children: the window holding the bar presents them (the tab dialog
+// shows its page stack beside the bar).
 class HOST_EXPORT CVelmoraTabWidget : public QWidget {
     Q_OBJECT
 
