@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include <QApplication>
 #include <QString>
 
 #include <patcheditor/EditorDescriptorOwnership.h>
@@ -115,7 +116,8 @@ HRESULT ExampleAddOn::ReleaseEditorDescriptor(EditorDescriptor* descriptor)
 QWidget* ExampleAddOn::CreateEditorWindow(std::int32_t kind, HRESULT* out)
 {
     ExampleWindow* window = nullptr;
-    if (kind == exampleEditorKind) {
+    // Widgets need a QApplication: with none (or only a QCoreApplication), no window.
+    if (kind == exampleEditorKind && qobject_cast<QApplication*>(QCoreApplication::instance())) {
         // The window owns itself: it deletes itself when closed.
         try {
             window = new (std::nothrow) ExampleWindow(this, componentHost);
@@ -132,16 +134,22 @@ QWidget* ExampleAddOn::CreateEditorWindow(std::int32_t kind, HRESULT* out)
     return window;
 }
 
+ExampleWindow* ExampleAddOn::ownWindow(QWidget* widget) const
+{
+    auto* window = qobject_cast<ExampleWindow*>(widget);
+    return window && window->owner() == this ? window : nullptr;
+}
+
 IEditorExtensions* ExampleAddOn::GetEditorExtensions(QWidget* window, HRESULT* out)
 {
     if (out)
         *out = S_OK;
-    return qobject_cast<ExampleWindow*>(window);
+    return ownWindow(window);
 }
 
 HRESULT ExampleAddOn::ShowEditorPage(QWidget* window, std::int32_t kind)
 {
-    auto* example = qobject_cast<ExampleWindow*>(window);
+    ExampleWindow* example = ownWindow(window);
     if (!example)
         return E_FAIL;
     if (kind >= 1) {

@@ -4,6 +4,8 @@
 
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
+class ExampleWindow;
+
 // The add-on object that ardo5_factory hands to the host: its identity and use count (IUnknown),
 // the catalogue of this module's one editor kind, and the window services. The host calls it on
 // the GUI thread, except ShowEditorPage with a kind of 1 or more, which any thread may call.
@@ -37,6 +39,8 @@ public:
 private:
     // Only Release deletes the add-on.
     ~ExampleAddOn() override = default;
+    // `widget` when it is a window that this add-on object made, else null.
+    ExampleWindow* ownWindow(QWidget* widget) const;
 
     std::atomic<std::int32_t> useCount{1};
     IComponentHost* componentHost = nullptr;

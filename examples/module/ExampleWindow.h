@@ -20,6 +20,10 @@ public:
     ExampleWindow(IGenericEditorPluginInterface* addOn, IComponentHost* componentHost);
     ~ExampleWindow() override;
 
+    // The add-on object that made the window: a host may hold several add-ons of one module, and
+    // each answers only for its own windows.
+    const IGenericEditorPluginInterface* owner() const { return addOn; }
+
     // [any thread, while the window lives] Asks for `page` later: posts the request to the host's
     // dispatcher, which carries it out on the GUI thread. Touches no widget. Without a dispatcher
     // nothing could deliver it, so it is dropped.
