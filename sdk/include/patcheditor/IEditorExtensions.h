@@ -15,7 +15,9 @@ class QVariant;
 // INI format) gives numbers and booleans back as text: the int 2 returns as the string "2". What
 // a module may rely on being kept between runs is an integer or a string, taken back in either
 // form (the patch editor's SetPrivateData takes 2 and "2" alike); other types (lists, byte
-// arrays, a module's own) depend on the host's store.
+// arrays, a module's own) depend on the host's store. The SDK's tools of this version do read it:
+// patchvalidate and patchhost take it as the number of the tab shown, so a module checked with
+// them keeps its current tab's number there, as an integer.
 class IPersistPrivateData {
 public:
     // [GUI thread] `*out` receives the window's private data. Returns S_OK, or E_FAIL for null.
