@@ -110,6 +110,19 @@ TEST(ModuleOfAnotherClass, PassesEveryTestWithTheClicksMade)
     EXPECT_FALSE(run.out.contains(QStringLiteral("not applicable"))) << run.out.toStdString();
 }
 
+// A module whose private data is text ("tab 2"): the validator keeps it opaquely, learns the tab
+// from the host tab bar and leaves out only the probes with numbers of its own.
+TEST(ModuleWithTextPrivateData, PassesEveryTestWithItsOwnDataHandedBack)
+{
+    const ValidatorRun run = validate(libraryPath("stringprivatedata"));
+    EXPECT_EQ(run.status, 0) << run.out.toStdString() << run.errors.toStdString();
+    EXPECT_EQ(run.results.size(), ourModule().results.size());
+    for (const auto& [test, result] : run.results)
+        EXPECT_EQ(result, QStringLiteral("passed")) << test.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("not applicable: private data that names no page")))
+        << run.out.toStdString();
+}
+
 // A correct module built in Debug without hidden visibility exports Qt's weak inline functions
 // beside its factory: reported by name below the strictest levels, a failure at them.
 TEST(ToolkitInlineExports, AreReportedAndFailOnlyAtTheStrictestLevels)
