@@ -15,8 +15,8 @@
 namespace {
 
 // {5B2E91C4-3D07-4A6F-8E15-7C9A0D4F2B63}
-constexpr Guid textDataClassId(0x5B2E91C4, 0x3D07, 0x4A6F, 0x8E, 0x15, 0x7C, 0x9A, 0x0D, 0x4F,
-                               0x2B, 0x63);
+constexpr Guid textDataClassId(0x5B2E91C4, 0x3D07, 0x4A6F, 0x8E, 0x15, 0x7C, 0x9A, 0x0D, 0x4F, 0x2B,
+                               0x63);
 
 class TextDataWindow final : public QWidget, public IEditorExtensions {
     Q_OBJECT
@@ -87,8 +87,7 @@ using Open = QWidget* (*)(IGenericEditorPluginInterface*, std::int32_t, HRESULT*
 using Show = HRESULT (*)(IGenericEditorPluginInterface*, QWidget*, std::int32_t);
 
 template <int index>
-EditorDescriptor* withOwnClass(IGenericEditorPluginInterface* self, std::int32_t kind,
-                               HRESULT* out)
+EditorDescriptor* withOwnClass(IGenericEditorPluginInterface* self, std::int32_t kind, HRESULT* out)
 {
     EditorDescriptor* descriptor = original<Create>(index)(self, kind, out);
     if (descriptor)
@@ -132,14 +131,13 @@ HRESULT showOnInner(IGenericEditorPluginInterface* self, QWidget* window, std::i
 
 extern "C" __attribute__((visibility("default"))) IGenericEditorPluginInterface* ardo5_factory()
 {
-    return patchedAddOn(
-        {{slot::CreateEditorDescriptor,
-          reinterpret_cast<void*>(withOwnClass<slot::CreateEditorDescriptor>)},
-         {slot::CreateEditorDescriptor2,
-          reinterpret_cast<void*>(withOwnClass<slot::CreateEditorDescriptor2>)},
-         {slot::CreateEditorWindow, reinterpret_cast<void*>(wrappedWindow)},
-         {slot::GetEditorExtensions, reinterpret_cast<void*>(wrapperExtensions)},
-         {slot::ShowEditorPage, reinterpret_cast<void*>(showOnInner)}});
+    return patchedAddOn({{slot::CreateEditorDescriptor,
+                          reinterpret_cast<void*>(withOwnClass<slot::CreateEditorDescriptor>)},
+                         {slot::CreateEditorDescriptor2,
+                          reinterpret_cast<void*>(withOwnClass<slot::CreateEditorDescriptor2>)},
+                         {slot::CreateEditorWindow, reinterpret_cast<void*>(wrappedWindow)},
+                         {slot::GetEditorExtensions, reinterpret_cast<void*>(wrapperExtensions)},
+                         {slot::ShowEditorPage, reinterpret_cast<void*>(showOnInner)}});
 }
 
 #include "StringPrivateData.moc"
