@@ -12,8 +12,10 @@
 #include "patchhost/Diagnostics.h"
 #include "patchhost/HostCatalogue.h"
 #include "patchhost/WindowPlacement.h"
+#include <patcheditor/CVelmoraTabWidget.h>
 #include <patcheditor/IEditorExtensions.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
+#include <patcheditor/ObjectNames.h>
 
 namespace {
 
@@ -162,8 +164,17 @@ QWidget* EditorWindows::current() const
 
 int EditorWindows::currentTab(QWidget* window) const
 {
+    // The private data is the module's own: the tab bar tells which tab is current.
+    if (!window)
+        return -1;
+    if (const auto* tabBar = window->findChild<CVelmoraTabWidget*>(QLatin1String(tabBarObjectName)))
+        return tabBar->tabId();
+    if (const auto* tabBar = window->findChild<CVelmoraTabWidget*>())
+        return tabBar->tabId();
     QVariant data;
-    return SUCCEEDED(privateDataOf(window, &data)) ? data.toInt() : -1;
+    if (FAILED(privateDataOf(window, &data)) || data.typeId() != QMetaType::Int)
+        return -1;
+    return data.toInt();
 }
 
 std::vector<SavedWindow> EditorWindows::snapshot(const QWidget* closing) const

@@ -45,7 +45,8 @@ public:
 
     // The window last opened or activated, or null.
     QWidget* current() const;
-    // The window's current tab as its private data reports it, or -1.
+    // The window's current tab as a host sees it: its host tab bar's (the one named "TabWidget",
+    // else any), else its private data where that is an integer; -1 when neither tells.
     int currentTab(QWidget* window) const;
     // The open windows as they would be saved, leaving out `closing`.
     std::vector<SavedWindow> snapshot(const QWidget* closing = nullptr) const;

@@ -143,15 +143,26 @@ QWidget* HostSession::target(std::int32_t target)
     return window ? window->widget.data() : nullptr;
 }
 
-int HostSession::privateData(Window& window)
+bool HostSession::integerPrivateData(Window& window)
 {
     QVariant data(QStringLiteral("not written"));
     expect(window.extensions->GetPrivateData(&data) == S_OK, "GetPrivateData did not answer S_OK");
-    bool isInt = false;
-    const int page = data.toInt(&isInt);
-    expect(isInt && data.typeId() == QMetaType::Int,
-           "the private data is not an integer: " + data.toString().toStdString());
-    return page;
+    return data.typeId() == QMetaType::Int;
+}
+
+int HostSession::currentTab(Window& window)
+{
+    const int tab = catalogue.currentTab(window.widget, window.extensions);
+    expect(tab != tabUnknown, "the window has no host tab bar and its private data is not an "
+                              "integer: the tab it shows is unknown to a host");
+    if (catalogue.patchEditor) {
+        QVariant data(QStringLiteral("not written"));
+        expect(window.extensions->GetPrivateData(&data) == S_OK &&
+                   data.typeId() == QMetaType::Int && data.toInt() == tab,
+               "the patch editor's private data is not its current tab " + std::to_string(tab) +
+                   " as an integer: " + data.toString().toStdString());
+    }
+    return tab;
 }
 
 void HostSession::createDescriptor(bool second, std::int32_t kind)
@@ -227,7 +238,7 @@ void HostSession::request(std::int32_t targetNumber, std::int32_t kind)
     QWidget* widget = target(targetNumber);
     Window* window =
         targetNumber >= 1 && targetNumber <= maxWindowSlots ? slot(targetNumber) : nullptr;
-    const int before = window ? privateData(*window) : -1;
+    const int before = window ? currentTab(*window) : -1;
     const int asked = host.createCount();
     const HRESULT result = addOn->ShowEditorPage(widget, kind);
     if (!window) {
@@ -243,7 +254,7 @@ void HostSession::request(std::int32_t targetNumber, std::int32_t kind)
         if (kind > INT_MIN && catalogue.isPage(-kind)) {
             supersedeOpening(*window);
             if (wellBehavedHost()) {
-                const int now = privateData(*window);
+                const int now = currentTab(*window);
                 expect(now == -kind, "window " + std::to_string(targetNumber) +
                                          ": ShowEditorPage(" + std::to_string(kind) +
                                          ") left it at page " + std::to_string(now) +
@@ -254,7 +265,7 @@ void HostSession::request(std::int32_t targetNumber, std::int32_t kind)
         }
         return;
     }
-    const int now = privateData(*window);
+    const int now = currentTab(*window);
     expect(now == before && host.createCount() == asked,
            "window " + std::to_string(targetNumber) + ": ShowEditorPage(" + std::to_string(kind) +
                ") acted during the call (page " + std::to_string(before) + " before, " +
@@ -284,21 +295,21 @@ void HostSession::click(std::int32_t slotNumber, int tab)
     expect(tabBar || !catalogue.patchEditor, "the window has no host tab bar to click");
     const QRect area = tabBar ? tabBar->tabRect(tab) : QRect();
     if (!tabBar || (!area.isEmpty() && !catalogue.isPage(tab))) {
-        ++clicksNotApplicable_;
+        ++stepsNotApplicable_;
         return;
     }
     // The tab after the last does not exist: the click lands beside the last tab.
     const QPoint at = area.isEmpty()
                           ? tabBar->tabRect(tabBar->tabCount() - 1).center() + QPoint(200, 0)
                           : area.center();
-    const int before = privateData(*window);
+    const int before = currentTab(*window);
     QTest::mouseClick(tabBar, Qt::LeftButton, Qt::NoModifier, at);
     afterHostCalls();
     if (!window->widget || area.isEmpty())
         return;
-    const int now = privateData(*window);
+    const int now = currentTab(*window);
     expect(now == tab, "window " + std::to_string(slotNumber) + ": after a click on tab " +
-                           std::to_string(tab) + " the private data reads " + std::to_string(now) +
+                           std::to_string(tab) + " it shows tab " + std::to_string(now) +
                            ", expected " + std::to_string(tab));
     window->page = tab;
     supersedeOpening(*window);
@@ -313,13 +324,18 @@ void HostSession::setPrivate(std::int32_t slotNumber, std::int32_t value)
     Window* window = slot(slotNumber);
     if (!window)
         return;
-    const int before = privateData(*window);
+    // The session's numbers are the module's language only where its private data is an integer.
+    if (!integerPrivateData(*window)) {
+        ++stepsNotApplicable_;
+        return;
+    }
+    const int before = currentTab(*window);
     const QVariant data(value);
     expect(window->extensions->SetPrivateData(&data) == S_OK, "SetPrivateData did not answer S_OK");
     afterHostCalls();
     if (!window->widget)
         return;
-    const int now = privateData(*window);
+    const int now = currentTab(*window);
     if (!catalogue.isPage(value)) {
         expect(now == before, "window " + std::to_string(slotNumber) + ": SetPrivateData(" +
                                   std::to_string(value) + "), no page, turned it from page " +
@@ -327,8 +343,8 @@ void HostSession::setPrivate(std::int32_t slotNumber, std::int32_t value)
         return;
     }
     expect(now == value, "window " + std::to_string(slotNumber) + ": after SetPrivateData(" +
-                             std::to_string(value) + ") GetPrivateData reads " +
-                             std::to_string(now) + ", expected " + std::to_string(value));
+                             std::to_string(value) + ") it shows tab " + std::to_string(now) +
+                             ", expected " + std::to_string(value));
     window->page = value;
     supersedeOpening(*window);
     if (value != before || !window->shown.count(value))
@@ -470,10 +486,10 @@ void HostSession::checkWindow(Window& window)
 {
     expect(addOn->GetEditorExtensions(window.widget, nullptr) == window.extensions,
            "GetEditorExtensions gives another interface for the same window");
-    const int page = privateData(window);
+    const int page = currentTab(window);
     // Until a page has been shown, a window may have no current tab.
     expect(catalogue.isPage(page) || (page == -1 && window.page < 0),
-           "the private data names no page: " + std::to_string(page));
+           "the window shows no page: tab " + std::to_string(page));
     if (!wellBehavedHost()) {
         window.page = -1;
         window.servedBadly = true;

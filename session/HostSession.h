@@ -39,8 +39,10 @@ public:
 
     // The windows open now, for checks of a module's own insides.
     std::vector<QWidget*> openWindows() const;
-    // Clicks left out because the window has no host tab bar to click: not applicable to it.
-    int clicksNotApplicable() const { return clicksNotApplicable_; }
+    // Steps left out as not applicable to the module: clicks where the window has no host tab bar
+    // to click, SetPrivateData of the session's numbers where the module's private data is not
+    // an integer.
+    int stepsNotApplicable() const { return stepsNotApplicable_; }
 
 private:
     struct Window {
@@ -84,7 +86,10 @@ private:
 
     Window* slot(std::int32_t slot);
     QWidget* target(std::int32_t target);
-    int privateData(Window& window);
+    // The tab the window shows (ModuleCatalogue::currentTab); the patch editor's private data
+    // must be that tab as an integer.
+    int currentTab(Window& window);
+    bool integerPrivateData(Window& window);
     bool wellBehavedHost() const;
 
     IGenericEditorPluginInterface* addOn;
@@ -99,5 +104,5 @@ private:
     // Closed windows, gone by the loop's next turn.
     std::vector<QPointer<QWidget>> closing;
     std::string breach;
-    int clicksNotApplicable_ = 0;
+    int stepsNotApplicable_ = 0;
 };

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include <QVariant>
 #include <QWidget>
 
 #include <patcheditor/CVelmoraTabWidget.h>
 #include <patcheditor/EditorDescriptor.h>
 #include <patcheditor/EditorKinds.h>
+#include <patcheditor/IEditorExtensions.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 #include <patcheditor/ObjectNames.h>
 
@@ -25,6 +27,18 @@ CVelmoraTabWidget* ModuleCatalogue::tabBar(const QWidget* window) const
 {
     return patchEditor ? window->findChild<CVelmoraTabWidget*>(QLatin1String(tabBarObjectName))
                        : window->findChild<CVelmoraTabWidget*>();
+}
+
+int ModuleCatalogue::currentTab(const QWidget* window, IEditorExtensions* extensions) const
+{
+    if (!window)
+        return -1;
+    if (const CVelmoraTabWidget* bar = tabBar(window))
+        return bar->tabId();
+    QVariant data;
+    if (!extensions || extensions->GetPrivateData(&data) != S_OK)
+        return -1;
+    return data.typeId() == QMetaType::Int ? data.toInt() : tabUnknown;
 }
 
 std::string readCatalogue(IGenericEditorPluginInterface* addOn, ModuleCatalogue& catalogue)

@@ -5,6 +5,7 @@
 #include <vector>
 
 class CVelmoraTabWidget;
+class IEditorExtensions;
 class IGenericEditorPluginInterface;
 class QWidget;
 
@@ -31,7 +32,14 @@ struct ModuleCatalogue {
     // The host tab bar of `window`: the patch editor's is the CVelmoraTabWidget named
     // "TabWidget", another module's any CVelmoraTabWidget inside it. Null for none.
     CVelmoraTabWidget* tabBar(const QWidget* window) const;
+    // The tab `window` shows, as a host learns it without reading the private data, which is the
+    // module's own: the host tab bar's current tab. Without a tab bar, private data that is an
+    // integer is taken for the tab (the patch editor's is). -1 when the private data cannot be
+    // read; -2 when neither tells the tab.
+    int currentTab(const QWidget* window, IEditorExtensions* extensions) const;
 };
+
+constexpr int tabUnknown = -2;
 
 // Reads the catalogue of `addOn` (GetEditorCount, then each kind's descriptor, given back at
 // once). Returns what is wrong with it, or empty.

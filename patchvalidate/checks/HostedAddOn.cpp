@@ -44,12 +44,35 @@ IEditorExtensions* HostedAddOn::extensions(QWidget* window) const
     return extensions;
 }
 
-int HostedAddOn::privateData(QWidget* window) const
+namespace {
+
+QVariant privateDataOf(IEditorExtensions* extensions)
 {
     QVariant data;
-    check(extensions(window)->GetPrivateData(&data) == S_OK, "GetPrivateData did not answer S_OK");
-    check(data.typeId() == QMetaType::Int, "the private data is not an integer");
-    return data.toInt();
+    check(extensions->GetPrivateData(&data) == S_OK, "GetPrivateData did not answer S_OK");
+    return data;
+}
+
+} // namespace
+
+int HostedAddOn::currentTab(QWidget* window) const
+{
+    IEditorExtensions* windowExtensions = extensions(window);
+    const QVariant data = privateDataOf(windowExtensions);
+    const int tab = catalogue.currentTab(window, windowExtensions);
+    if (tab == tabUnknown)
+        throw CheckSkipped("the window has no host tab bar and its private data is not an "
+                           "integer: the tab it shows is unknown to a host");
+    if (catalogue.patchEditor)
+        check(data.typeId() == QMetaType::Int && data.toInt() == tab,
+              "the patch editor's private data is not its current tab " + std::to_string(tab) +
+                  " as an integer: " + data.toString().toStdString());
+    return tab;
+}
+
+bool HostedAddOn::integerPrivateData(QWidget* window) const
+{
+    return privateDataOf(extensions(window)).typeId() == QMetaType::Int;
 }
 
 ModuleCatalogue catalogueOf(CheckContext& context)

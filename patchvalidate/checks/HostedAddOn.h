@@ -29,8 +29,13 @@ public:
     // Opens a window for `kind`, checking that one came.
     QWidget* open(int kind);
     IEditorExtensions* extensions(QWidget* window) const;
-    // The window's private data, checked to be an integer.
-    int privateData(QWidget* window) const;
+    // The tab the window shows, from its host tab bar (ModuleCatalogue::currentTab). The patch
+    // editor's private data must be that tab as an integer. A window whose tab is unknown (no
+    // tab bar, private data not an integer) skips the check.
+    int currentTab(QWidget* window) const;
+    // Whether the window's private data is an integer: only then do checks probe it with numbers
+    // of their own.
+    bool integerPrivateData(QWidget* window) const;
     // The page that kind's descriptor names.
     int pageOf(int kind) const { return catalogue.pageOf(kind); }
     // Checks that `window`, having shown the pages `shown`, holds one content for each of them

@@ -55,13 +55,13 @@ Session visits(const Numbers& n)
 void sessionsWithHost(CheckContext& context, std::initializer_list<ContentBehaviour> behaviours)
 {
     const Session steps = visits({catalogueOf(context)});
-    int clicksNotApplicable = 0;
+    int stepsNotApplicable = 0;
     for (ContentBehaviour behaviour : behaviours) {
         Session session{{StepOp::Host, std::int32_t(behaviour)}};
         session.insert(session.end(), steps.begin(), steps.end());
-        clicksNotApplicable += runSession(context, session);
+        stepsNotApplicable += runSession(context, session);
     }
-    noteClicksNotApplicable(context, clicksNotApplicable);
+    noteStepsNotApplicable(context, stepsNotApplicable);
 }
 
 // After the host failed to give a page its content, the next visit asks again, for the same class.

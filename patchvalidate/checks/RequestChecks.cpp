@@ -25,11 +25,11 @@ void requestsWaitForTheLoop(CheckContext& context)
     settleEvents(1);
     std::set<int> shown{addOn.pageOf(1)};
     for (int kind = addOn.catalogue.editorCount; kind >= 1; --kind) {
-        const int before = addOn.privateData(window);
+        const int before = addOn.currentTab(window);
         const int asked = addOn.host.createCount();
         const int delivered = context.dispatcher.delivered();
         check(addOn->ShowEditorPage(window, kind) == S_OK, "ShowEditorPage did not answer S_OK");
-        const int during = addOn.privateData(window);
+        const int during = addOn.currentTab(window);
         check(during == before && addOn.host.createCount() == asked,
               "the window for kind 1: ShowEditorPage(" + std::to_string(kind) +
                   ") acted during the call (page " + std::to_string(before) + " before, " +
@@ -39,7 +39,7 @@ void requestsWaitForTheLoop(CheckContext& context)
         settleEvents(1);
         check(context.dispatcher.delivered() > delivered,
               "the request did not travel over the host's dispatcher");
-        const int now = addOn.privateData(window);
+        const int now = addOn.currentTab(window);
         check(now == addOn.pageOf(kind),
               "the window for kind 1: after ShowEditorPage(" + std::to_string(kind) +
                   ") and a turn of the loop it shows page " + std::to_string(now) + ", expected " +
@@ -47,11 +47,11 @@ void requestsWaitForTheLoop(CheckContext& context)
         shown.insert(addOn.pageOf(kind));
         addOn.checkContents(window, shown);
     }
-    const int before = addOn.privateData(window);
+    const int before = addOn.currentTab(window);
     // Either answer is the module's to choose; the page must not change.
     addOn->ShowEditorPage(window, addOn.catalogue.editorCount + 1);
     settleEvents(1);
-    const int now = addOn.privateData(window);
+    const int now = addOn.currentTab(window);
     check(now == before, "ShowEditorPage(" + std::to_string(addOn.catalogue.editorCount + 1) +
                              "), no kind, turned the window from page " + std::to_string(before) +
                              " to " + std::to_string(now));
@@ -67,7 +67,7 @@ void kindsBelowOneShowAtOnce(CheckContext& context)
     for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
         const std::string call = "ShowEditorPage(" + std::to_string(-*page) + ")";
         check(addOn->ShowEditorPage(window, -*page) == S_OK, call + " did not answer S_OK");
-        const int now = addOn.privateData(window);
+        const int now = addOn.currentTab(window);
         check(now == *page, "the window for kind 1: " + call + " left it at page " +
                                 std::to_string(now) + " during the call, expected " +
                                 std::to_string(*page));
@@ -112,7 +112,7 @@ void laterChoiceWins(CheckContext& context)
         const std::string which = "the window for kind 1 (page " + std::to_string(addOn.pageOf(1)) +
                                   "), after " + how + " before the loop turned: ";
         settleEvents(1);
-        const int now = addOn.privateData(window);
+        const int now = addOn.currentTab(window);
         check(now == chosen, which + "it shows page " + std::to_string(now) + ", expected " +
                                  std::to_string(chosen));
         const int made = addOn.host.createCount() - asked;

@@ -33,7 +33,7 @@ void fuzzedSessions(CheckContext& context, bool hostile)
 {
     const int sessions = context.scaled(3);
     const ModuleCatalogue catalogue = catalogueOf(context);
-    int clicksNotApplicable = 0;
+    int stepsNotApplicable = 0;
     for (int i = 0; i < sessions; ++i) {
         std::vector<std::uint8_t> bytes(stepsPerSession * 3);
         for (std::uint8_t& byte : bytes)
@@ -47,11 +47,11 @@ void fuzzedSessions(CheckContext& context, bool hostile)
                                          }),
                           session.end());
         playWithOwnKinds(session, catalogue);
-        clicksNotApplicable += runSession(context, session);
+        stepsNotApplicable += runSession(context, session);
     }
     context.note = std::to_string(sessions) + " sessions of up to " +
                    std::to_string(stepsPerSession) + " steps";
-    noteClicksNotApplicable(context, clicksNotApplicable);
+    noteStepsNotApplicable(context, stepsNotApplicable);
 }
 
 void wellBehavedSessions(CheckContext& context)
@@ -69,7 +69,7 @@ void replay(CheckContext& context)
     std::ifstream file(context.replayFile);
     check(bool(file), "cannot read " + context.replayFile);
     const std::string text((std::istreambuf_iterator<char>(file)), {});
-    noteClicksNotApplicable(context, runSessionText(context, text));
+    noteStepsNotApplicable(context, runSessionText(context, text));
 }
 
 } // namespace

@@ -30,7 +30,7 @@ int runSession(CheckContext& context, const Session& session, const std::vector<
     context.at("the end of the session");
     const std::string breach = host.finish();
     check(breach.empty(), "at the end of the session: " + breach);
-    return host.clicksNotApplicable();
+    return host.stepsNotApplicable();
 }
 
 int runSessionText(CheckContext& context, const std::string& text)
@@ -40,9 +40,11 @@ int runSessionText(CheckContext& context, const std::string& text)
     return runSession(context, parsed.steps, parsed.lines);
 }
 
-void noteClicksNotApplicable(CheckContext& context, int clicks)
+void noteStepsNotApplicable(CheckContext& context, int steps)
 {
-    if (clicks > 0)
-        context.notApplicable(std::to_string(clicks) + (clicks == 1 ? " click" : " clicks") +
-                              " in the sessions, as the window has no host tab bar");
+    if (steps > 0)
+        context.notApplicable(std::to_string(steps) + (steps == 1 ? " step" : " steps") +
+                              " in the sessions: clicks where the window has no host tab bar, "
+                              "private data of the validator's own numbers where the module's "
+                              "is not an integer");
 }

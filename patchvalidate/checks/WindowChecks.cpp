@@ -34,7 +34,7 @@ void everyKindOpensHidden(CheckContext& context)
         check(addOn.host.createCount() == 0, which + "content was asked for during the call");
         settleEvents(1);
         const int page = addOn.pageOf(kind);
-        const int shows = addOn.privateData(window);
+        const int shows = addOn.currentTab(window);
         check(shows == page, which + "after the loop turned the window shows page " +
                                  std::to_string(shows) + ", expected its descriptor's page " +
                                  std::to_string(page));
@@ -110,8 +110,8 @@ void privateDataFollowsClicks(CheckContext& context)
         }
         settleEvents(1);
         shown.insert(*page);
-        const int now = addOn.privateData(window);
-        check(now == *page, "the window for kind 1: after " + how + " the private data reads " +
+        const int now = addOn.currentTab(window);
+        check(now == *page, "the window for kind 1: after " + how + " it shows tab " +
                                 std::to_string(now) + ", expected " + std::to_string(*page));
         addOn.checkContents(window, shown, "after " + how + " and a turn of the loop: ");
         if (*page == savedPage)
@@ -128,21 +128,32 @@ void privateDataFollowsClicks(CheckContext& context)
     QWidget* restored = addOn.open(1);
     check(addOn.extensions(restored)->SetPrivateData(&saved) == S_OK,
           "SetPrivateData did not answer S_OK");
+    // The module's own data, handed back, reads back as it was given.
+    QVariant readBack;
+    check(addOn.extensions(restored)->GetPrivateData(&readBack) == S_OK && readBack == saved,
+          "a new window for kind 1 given the private data " + saved.toString().toStdString() +
+              " reads back " + readBack.toString().toStdString());
     settleEvents(1);
-    const int restoredPage = addOn.privateData(restored);
+    const int restoredPage = addOn.currentTab(restored);
     check(restoredPage == savedPage,
           "a new window for kind 1 given the private data of page " + std::to_string(savedPage) +
               " shows page " + std::to_string(restoredPage) + " once the loop turned, expected " +
               std::to_string(savedPage));
     // Restored before the loop turned: the page it opened at is not made.
     addOn.checkContents(restored, {savedPage}, "the restored window: ");
-    // A number that names no page changes nothing, and is no failure.
+    // Numbers of the validator's own are the module's language only where its private data is an
+    // integer: then a number that names no page changes nothing, and is no failure.
+    if (!addOn.integerPrivateData(restored)) {
+        context.notApplicable("private data that names no page, as the module's private data is "
+                              "not an integer");
+        return;
+    }
     for (const QVariant& noPage : {QVariant(-1), QVariant(catalogue.pages.back() + 1)}) {
         check(addOn.extensions(restored)->SetPrivateData(&noPage) == S_OK,
               "SetPrivateData(" + std::to_string(noPage.toInt()) +
                   "), no page, did not answer S_OK");
         settleEvents(1);
-        const int now = addOn.privateData(restored);
+        const int now = addOn.currentTab(restored);
         check(now == savedPage, "SetPrivateData(" + std::to_string(noPage.toInt()) +
                                     "), no page, turned the restored window from page " +
                                     std::to_string(savedPage) + " to " + std::to_string(now));
@@ -177,12 +188,12 @@ void restoreBeforeTheLoopTurns(CheckContext& context)
         const int asked = addOn.host.createCount();
         check(addOn.extensions(window)->SetPrivateData(&saved) == S_OK,
               which + "SetPrivateData did not answer S_OK");
-        const int atOnce = addOn.privateData(window);
+        const int atOnce = addOn.currentTab(window);
         check(atOnce == savedPage, which + "GetPrivateData reads page " + std::to_string(atOnce) +
                                        " before the loop turns, expected " +
                                        std::to_string(savedPage));
         settleEvents(1);
-        const int after = addOn.privateData(window);
+        const int after = addOn.currentTab(window);
         check(after == savedPage, which + "once the loop turned it shows page " +
                                       std::to_string(after) + ", expected " +
                                       std::to_string(savedPage));
@@ -203,7 +214,7 @@ void foreignAddOnsWindowIsRefused(CheckContext& context)
     HostedAddOn b(context);
     QWidget* window = b.open(1);
     settleEvents(1);
-    const int page = b.privateData(window);
+    const int page = b.currentTab(window);
     const int asked = b.host.createCount();
     HRESULT result = 0x1234567;
     check(!a->GetEditorExtensions(window, &result),
@@ -215,7 +226,7 @@ void foreignAddOnsWindowIsRefused(CheckContext& context)
                                     ") answered " + hresultText(answer) + ", expected E_FAIL");
     }
     settleEvents(1);
-    const int now = b.privateData(window);
+    const int now = b.currentTab(window);
     check(now == page, "add-on A's refused requests turned B's window from page " +
                            std::to_string(page) + " to " + std::to_string(now));
     check(b.host.createCount() == asked && a.host.createCount() == 0,

@@ -92,7 +92,8 @@ TEST(PatchHostTrace, ReportsEveryCallIntoTheAddOnAndTheAddOnsOwnTrace)
     ASSERT_TRUE(run.finished);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
-    // The calls in the order made, each once; "GetPrivateData" recurs while a page settles.
+    // The calls in the order made, each once. The tab shown is read from the tab bar: the private
+    // data is not asked for where nothing is saved.
     const char* const calls[] = {
         "patcheditor.addon: PatchAddOn::PatchAddOn() Constructor called - useCount: 1",
         "patchhost.calls: ardo5_factory -> add-on",
@@ -103,7 +104,6 @@ TEST(PatchHostTrace, ReportsEveryCallIntoTheAddOnAndTheAddOnsOwnTrace)
         "patchhost.calls: CreateEditorWindow(2) -> window, S_OK",
         "patchhost.calls: GetEditorExtensions(window) -> extensions, S_OK",
         "patchhost.calls: SetHostFrame -> S_OK",
-        "patchhost.calls: GetPrivateData -> 1, S_OK",
         "patcheditor.addon: PatchAddOn::Release() yields:0",
         "patchhost.calls: Release -> 0"};
     const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);

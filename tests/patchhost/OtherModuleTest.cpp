@@ -2,6 +2,7 @@
 // classes of its own, which the host has no demo pages for.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -10,6 +11,7 @@
 namespace {
 
 const QString otherModule = QStringLiteral(OTHER_VENDOR_MODULE);
+const QString textDataModule = QStringLiteral(TEXT_DATA_MODULE);
 // The class that module asks for on its page 3.
 const QString pageClass = QStringLiteral("{0455B5B8-502F-4D8D-919F-369E1B12D850}");
 
@@ -99,6 +101,39 @@ TEST(PatchHostOtherModule, HelpListsTheKindsOfTheModuleNamed)
                                                 << run.out.toStdString();
         EXPECT_EQ(run.out.contains(QStringLiteral("Input Patch (page 0)")), help.module != missing);
     }
+}
+
+// A module whose private data is text ("tab 2"): the host learns the tab shown from the tab bar,
+// hands saved text back as it was and traces it as the module gave it.
+TEST(PatchHostOtherModule, CapturesAWindowWhosePrivateDataIsText)
+{
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("s.ini"));
+    const QString shot = dir.filePath(QStringLiteral("text.png"));
+    const PatchHostRun opened = runPatchHost(
+        {"--module", textDataModule, "--settings", settings, "--open", "2", "--screenshot", shot});
+    ASSERT_TRUE(opened.finished);
+    EXPECT_EQ(opened.exitCode, 0) << opened.err.toStdString();
+    EXPECT_TRUE(opened.out.contains(QStringLiteral(": tab 1, "))) << opened.out.toStdString();
+    QImage image;
+    EXPECT_TRUE(image.load(shot, "PNG"));
+
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[patchhost]\nformat=1\nwindows\\size=1\nwindows\\1\\kind=2\n"
+               "windows\\1\\privateData=tab 3\n");
+    file.close();
+    const PatchHostRun restored = runPatchHost(
+        {"--trace", "--module", textDataModule, "--settings", settings, "--screenshot", shot});
+    ASSERT_TRUE(restored.finished);
+    EXPECT_EQ(restored.exitCode, 0) << restored.err.toStdString();
+    EXPECT_TRUE(restored.out.contains(QStringLiteral(": tab 3, "))) << restored.out.toStdString();
+    for (const char* call : {"patchhost.calls: SetPrivateData(\"tab 3\") -> S_OK",
+                             "patchhost.calls: GetPrivateData -> \"tab 3\", S_OK"})
+        EXPECT_TRUE(restored.err.split(QLatin1Char('\n')).contains(QLatin1String(call)))
+            << call << "\n"
+            << restored.err.toStdString();
+    EXPECT_FALSE(restored.err.contains(QStringLiteral("warning"))) << restored.err.toStdString();
 }
 
 } // namespace

@@ -97,18 +97,44 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// Our module under another editor class identifier: no longer the patch editor by its catalogue,
-// so none of the patch editor's own specifics apply, but it keeps the contract and its window has
-// the host tab bar, whose tabs the tests still click.
-TEST(ModuleOfAnotherClass, PassesEveryTestWithTheClicksMade)
+// Modules that are not broken, each our module under another editor class identifier: no longer
+// the patch editor by its catalogue, so none of the patch editor's own specifics apply, but they
+// keep the contract and their windows have the host tab bar, whose tabs the tests still click.
+struct CorrectModule {
+    const char* library;
+    // What every "not applicable" line of the run names; null: there is none.
+    const char* notApplicable;
+};
+
+class CorrectModulePasses : public ::testing::TestWithParam<CorrectModule> {};
+
+TEST_P(CorrectModulePasses, EveryTestWithTheClicksMade)
 {
-    const ValidatorRun run = validate(libraryPath("othervendor_catalogue"));
+    const ValidatorRun run = validate(libraryPath(GetParam().library));
     EXPECT_EQ(run.status, 0) << run.out.toStdString() << run.errors.toStdString();
     EXPECT_EQ(run.results.size(), ourModule().results.size());
     for (const auto& [test, result] : run.results)
         EXPECT_EQ(result, QStringLiteral("passed")) << test.toStdString();
-    EXPECT_FALSE(run.out.contains(QStringLiteral("not applicable"))) << run.out.toStdString();
+    const QStringList lines = run.out.split(QLatin1Char('\n'));
+    const QStringList notApplicable = lines.filter(QStringLiteral("not applicable"));
+    if (!GetParam().notApplicable) {
+        EXPECT_TRUE(notApplicable.isEmpty()) << run.out.toStdString();
+        return;
+    }
+    EXPECT_FALSE(notApplicable.isEmpty()) << run.out.toStdString();
+    for (const QString& line : notApplicable)
+        EXPECT_TRUE(line.contains(QLatin1String(GetParam().notApplicable))) << line.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(ModulesOfAnotherClass, CorrectModulePasses,
+                         ::testing::Values(CorrectModule{"othervendor_catalogue", nullptr},
+                                           // Private data kept as text ("tab 2"): handed back
+                                           // opaquely, the tab read from the tab bar; only the
+                                           // probes with the validator's own numbers do not apply.
+                                           CorrectModule{"stringprivatedata", "private data"}),
+                         [](const ::testing::TestParamInfo<CorrectModule>& info) {
+                             return std::string(info.param.library);
+                         });
 
 // A correct module built in Debug without hidden visibility exports Qt's weak inline functions
 // beside its factory: reported by name below the strictest levels, a failure at them.
