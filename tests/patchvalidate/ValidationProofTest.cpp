@@ -9,15 +9,22 @@
 
 #include <ostream>
 
+#include <QRegularExpression>
+
 namespace {
 
 constexpr int strictness = 7;
 
-ValidatorRun validate(const QString& module)
+// Every test, or with `test` the one test of that name alone (each test runs in a process of its
+// own, so alone it meets the module as it does among the others).
+ValidatorRun validate(const QString& module, const QString& test = QString())
 {
-    return runValidator({QStringLiteral("--strictness"), QString::number(strictness),
-                         QStringLiteral("--seed"), QStringLiteral("7"), module},
-                        true);
+    QStringList arguments{QStringLiteral("--strictness"), QString::number(strictness),
+                          QStringLiteral("--seed"), QStringLiteral("7")};
+    if (!test.isEmpty())
+        arguments << QStringLiteral("--test-filter")
+                  << QLatin1Char('^') + QRegularExpression::escape(test) + QLatin1Char('$');
+    return runValidator(arguments << module, true);
 }
 
 const ValidatorRun& ourModule()
@@ -44,11 +51,11 @@ TEST_P(BrokenModuleFails, WithTheTestOfTheRuleItBreaks)
 {
     const BrokenModule& broken = GetParam();
     const QString test = QLatin1String(broken.failingTest);
-    ASSERT_EQ(ourModule().results.count(test), 1u)
-        << "our module's run lacks " << broken.failingTest;
-    EXPECT_EQ(ourModule().results.at(test), QStringLiteral("passed"))
+    const ValidatorRun ours = validate(QStringLiteral(PATCHEDITOR_MODULE), test);
+    ASSERT_EQ(ours.results.count(test), 1u) << "our module's run lacks " << broken.failingTest;
+    EXPECT_EQ(ours.results.at(test), QStringLiteral("passed"))
         << "our module fails " << broken.failingTest << " too, so it proves nothing here";
-    const ValidatorRun run = validate(libraryPath(broken.library));
+    const ValidatorRun run = validate(libraryPath(broken.library), test);
     EXPECT_EQ(run.status, 1) << run.errors.toStdString();
     ASSERT_EQ(run.results.count(test), 1u) << broken.failingTest << " did not run";
     const QString result = run.results.at(test);
