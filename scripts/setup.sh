@@ -11,14 +11,16 @@ demo_packages=(
   fonts-dejavu-core
 )
 
-# The tests, the sanitizer, layout and ABI checks, fuzzing and the benchmarks add these.
+# The tests, the sanitizer, layout and ABI checks, fuzzing and the benchmarks add these; the x11
+# tests a window manager (openbox) and xprop/xwininfo (x11-utils); the SDK's reference doxygen.
 packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-multilib
   clang-14 libclang-rt-14-dev
   valgrind xvfb xauth xdotool dbus-daemon at-spi2-core python3-pyatspi
+  openbox x11-utils
   clang-format-14
-  abigail-tools
+  abigail-tools doxygen
 )
 
 case "${1:-}" in
