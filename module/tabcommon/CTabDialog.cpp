@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <utility>
 
 #include <QFont>
@@ -36,10 +37,17 @@ const QRect pageStackArea(19, 42, 710, 530);
 constexpr int tabWidth = 116;
 const QColor pageStackForeground(255, 255, 255);
 
-// The placeholder prefix followed by the page number in decimal. Formatted by hand: QString::arg
-// parses its pattern and formats the number into a temporary string for each page.
+// The placeholder prefix followed by the page number in decimal. The names of a window's usual
+// pages are static strings, which an object name shares without allocating. Others are formatted
+// by hand: QString::arg parses its pattern and formats the number into a temporary string.
 QString placeholderName(int page)
 {
+    static_assert(std::string_view(pagePlaceholderPrefix) == "page");
+    static const QString usualNames[] = {QStringLiteral("page0"), QStringLiteral("page1"),
+                                         QStringLiteral("page2"), QStringLiteral("page3"),
+                                         QStringLiteral("page4"), QStringLiteral("page5")};
+    if (page >= 0 && page < int(std::size(usualNames)))
+        return usualNames[page];
     constexpr std::size_t prefixLength = sizeof pagePlaceholderPrefix - 1;
     char name[prefixLength + 12];
     std::memcpy(name, pagePlaceholderPrefix, prefixLength);
@@ -251,9 +259,7 @@ int CTabDialog::registeredPageCount() const
 
 const tabDialogInfo* CTabDialog::pageInfo(int page) const
 {
-    if (page < 0 || page >= int(pageInfos.size()))
-        return nullptr;
-    return pageInfos[page].get();
+    return namesPage(page) ? &pageInfos[page] : nullptr;
 }
 
 void CTabDialog::addPage(Guid classId, const QString& title)
@@ -277,7 +283,7 @@ void CTabDialog::addPage(Guid classId, const QString& title)
             tabWidget->setTitleString(titles % QLatin1Char(';') % title);
     }
 
-    pageInfos[n] = std::make_unique<tabDialogInfo>(tabDialogInfo{classId, page, false});
+    pageInfos[n] = tabDialogInfo{classId, page, false};
     ++registeredPages;
 }
 
@@ -352,9 +358,9 @@ void CTabDialog::showRegisteredPageNow(int page)
     // delete this dialog; after one, nothing of it is touched unless this still points to it.
     // Without it nothing could be checked, so a guard that cannot be made drops the visit.
     const QPointer<CTabDialog> self(this);
-    tabDialogInfo* info = pageInfos[page].get();
+    tabDialogInfo* info = &pageInfos[page];
     // A page the host is making already gets no second content from a request delivered meanwhile.
-    if (info && !info->created && !info->beingMade && hostServices) {
+    if (!info->created && !info->beingMade && hostServices) {
         const int tabBefore = tabWidget ? tabWidget->tabId() : -1;
         // Whatever the host throws stays here: the tab still changes, the next visit asks again.
         try {

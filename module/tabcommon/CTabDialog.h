@@ -3,7 +3,6 @@
 #include <atomic>
 #include <climits>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include <QColor>
@@ -129,7 +128,9 @@ private:
     // content, is requested.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    std::vector<std::unique_ptr<tabDialogInfo>> pageInfos;
+    // Room for every page the dialog was made for, held in place: a window's pages cost no
+    // allocation each.
+    std::vector<tabDialogInfo> pageInfos;
     // The pages added so far, which fill pageInfos from the start.
     int registeredPages = 0;
     PageStack* pageStack = nullptr;
