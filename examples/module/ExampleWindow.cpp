@@ -83,11 +83,16 @@ void ExampleWindow::makeContent()
     } catch (...) {
         result = E_FAIL;
     }
-    QPointer<QWidget> content(made);
-    if (!alive || FAILED(result) || !content) {
-        delete content.data();
+    // A widget left in `made` by a failed or throwing call stays the host's: it is not touched.
+    if (FAILED(result) || !made) {
         if (alive)
             contentAsked = false; // asked again on the next visit
+        return;
+    }
+    QPointer<QWidget> content(made);
+    // Content handed back for a window that went during the call is ours to delete.
+    if (!alive) {
+        delete content.data();
         return;
     }
 
