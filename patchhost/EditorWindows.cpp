@@ -93,7 +93,7 @@ QWidget* EditorWindows::open(int kind, const std::optional<QPoint>& position)
     open_.erase(std::remove_if(open_.begin(), open_.end(),
                                [](const OpenWindow& open) { return open.window.isNull(); }),
                 open_.end());
-    place(window, position);
+    WindowPlacement::place(window, position, anchor_, int(open_.size()));
     open_.push_back({window, kind, extensions});
     emit windowOpened(window, kind);
     window->show();
@@ -234,13 +234,6 @@ bool EditorWindows::eventFilter(QObject* watched, QEvent* event)
             emit windowClosing(found->window);
     }
     return false;
-}
-
-void EditorWindows::place(QWidget* window, const std::optional<QPoint>& position) const
-{
-    const auto alreadyOpen = std::count_if(
-        open_.begin(), open_.end(), [](const OpenWindow& open) { return !open.window.isNull(); });
-    WindowPlacement::place(window, position, anchor_, int(alreadyOpen));
 }
 
 IEditorExtensions* EditorWindows::extensionsOf(const QWidget* window) const

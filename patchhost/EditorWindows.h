@@ -79,7 +79,6 @@ private:
     // Opens a window for `kind` and shows it, placed at `position` (its frame's) where that is on
     // a screen, else beside the anchor.
     QWidget* open(int kind, const std::optional<QPoint>& position = std::nullopt);
-    void place(QWidget* window, const std::optional<QPoint>& position) const;
     IEditorExtensions* extensionsOf(const QWidget* window) const;
     // GetPrivateData of an open window's interface; E_FAIL when it has none.
     HRESULT privateDataOf(const QWidget* window, QVariant* data) const;

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -111,4 +112,11 @@ ChildOutcome runChild(const std::vector<std::string>& arguments, int timeoutMs)
     }
     keepTail(outcome.output);
     return outcome;
+}
+
+std::string signalName(int signal)
+{
+    const char* description = strsignal(signal);
+    return "signal " + std::to_string(signal) +
+           (description ? std::string(" (") + description + ")" : "");
 }

@@ -14,3 +14,6 @@ struct ChildOutcome {
 };
 
 ChildOutcome runChild(const std::vector<std::string>& arguments, int timeoutMs);
+
+// "signal 11 (Segmentation fault)", as a report names the signal that ended a child.
+std::string signalName(int signal);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -45,13 +44,6 @@ std::string lastLines(const std::string& text, std::size_t count)
     for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i)
         tail += (tail.empty() ? "" : "\n") + lines[i];
     return tail;
-}
-
-std::string signalName(int signal)
-{
-    const char* description = strsignal(signal);
-    return "signal " + std::to_string(signal) +
-           (description ? std::string(" (") + description + ")" : "");
 }
 
 CheckResult isolated(const Options& options, const Check& test)

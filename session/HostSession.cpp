@@ -153,14 +153,12 @@ bool HostSession::integerPrivateData(Window& window)
 int HostSession::currentTab(Window& window)
 {
     const int tab = catalogue.currentTab(window.widget, window.extensions);
-    expect(tab != tabUnknown, "the window has no host tab bar and its private data is not an "
-                              "integer: the tab it shows is unknown to a host");
+    expect(tab != tabUnknown, tabUnknownReason);
     if (catalogue.patchEditor) {
         QVariant data(QStringLiteral("not written"));
-        expect(window.extensions->GetPrivateData(&data) == S_OK &&
-                   data.typeId() == QMetaType::Int && data.toInt() == tab,
-               "the patch editor's private data is not its current tab " + std::to_string(tab) +
-                   " as an integer: " + data.toString().toStdString());
+        const bool read = window.extensions->GetPrivateData(&data) == S_OK;
+        const std::string fault = catalogue.privateDataFault(data, tab);
+        expect(read && fault.empty(), read ? fault : "GetPrivateData did not answer S_OK");
     }
     return tab;
 }

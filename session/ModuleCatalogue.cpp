@@ -41,6 +41,14 @@ int ModuleCatalogue::currentTab(const QWidget* window, IEditorExtensions* extens
     return data.typeId() == QMetaType::Int ? data.toInt() : tabUnknown;
 }
 
+std::string ModuleCatalogue::privateDataFault(const QVariant& data, int tab) const
+{
+    if (!patchEditor || (data.typeId() == QMetaType::Int && data.toInt() == tab))
+        return {};
+    return "the patch editor's private data is not its current tab " + std::to_string(tab) +
+           " as an integer: " + data.toString().toStdString();
+}
+
 std::string readCatalogue(IGenericEditorPluginInterface* addOn, ModuleCatalogue& catalogue)
 {
     catalogue = ModuleCatalogue{};

@@ -7,6 +7,7 @@
 class CVelmoraTabWidget;
 class IEditorExtensions;
 class IGenericEditorPluginInterface;
+class QVariant;
 class QWidget;
 
 // What a host learns of a module from its catalogue, and so all that a check may assume of any
@@ -37,9 +38,15 @@ struct ModuleCatalogue {
     // integer is taken for the tab (the patch editor's is). -1 when the private data cannot be
     // read; -2 when neither tells the tab.
     int currentTab(const QWidget* window, IEditorExtensions* extensions) const;
+    // What is wrong with the private data `data` of a window that shows `tab`: the patch editor's
+    // must be that tab as an integer. Empty when nothing is, and always for another module.
+    std::string privateDataFault(const QVariant& data, int tab) const;
 };
 
 constexpr int tabUnknown = -2;
+// Why a host cannot follow a window for which currentTab gave tabUnknown.
+constexpr char tabUnknownReason[] = "the window has no host tab bar and its private data is not "
+                                    "an integer: the tab it shows is unknown to a host";
 
 // Reads the catalogue of `addOn` (GetEditorCount, then each kind's descriptor, given back at
 // once). Returns what is wrong with it, or empty.

@@ -178,10 +178,8 @@ CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWi
     pageInfos.resize(pageCount);
 }
 
-CTabDialog::~CTabDialog()
-{
-    pageInfos.clear();
-}
+// The page records go with the vector, before the widgets that they point to.
+CTabDialog::~CTabDialog() = default;
 
 void CTabDialog::showEvent(QShowEvent* event)
 {
@@ -331,10 +329,7 @@ void CTabDialog::showPage(int ipage)
 // them.
 void CTabDialog::requestPage(int page)
 {
-    try {
-        postShowPageRequest(this, page);
-    } catch (...) {
-    }
+    postShowPageRequest(this, page);
 }
 
 void CTabDialog::showPageNow(int page)

@@ -7,8 +7,6 @@ namespace NSTabCommon {
 QShortcut& PendingShortcuts::add(QWidget* window, Qt::ShortcutContext context,
                                  const QList<QKeySequence>& keys)
 {
-    // Room first, so that a shortcut once made is always held.
-    held.reserve(held.size() + 1);
     held.push_back(std::make_unique<QShortcut>(window));
     QShortcut& shortcut = *held.back();
     // The context first: each of the two registers every key with the application again.

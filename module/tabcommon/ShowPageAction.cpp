@@ -11,7 +11,7 @@ void acceptShowPageRequests()
     Gate::open();
 }
 
-void postShowPageRequest(CTabDialog* dialog, int page)
+void postShowPageRequest(CTabDialog* dialog, int page) noexcept
 {
     Gate::post(dialog, showPageCallback, page);
 }

@@ -20,7 +20,7 @@ void acceptShowPageRequests();
 // call it. The request is dropped without a dispatcher, and from the moment the application
 // object starts to go (its post-routines run) until a dialog is made under a new one: none is
 // made that no event loop would deliver.
-void postShowPageRequest(CTabDialog* dialog, int page);
+void postShowPageRequest(CTabDialog* dialog, int page) noexcept;
 
 // What the dispatcher calls for a posted request: shows page `number` of the action's dialog if
 // it still exists. The event that carries the action frees it. Null or foreign objects and

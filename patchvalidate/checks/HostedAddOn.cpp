@@ -61,12 +61,9 @@ int HostedAddOn::currentTab(QWidget* window) const
     const QVariant data = privateDataOf(windowExtensions);
     const int tab = catalogue.currentTab(window, windowExtensions);
     if (tab == tabUnknown)
-        throw CheckSkipped("the window has no host tab bar and its private data is not an "
-                           "integer: the tab it shows is unknown to a host");
-    if (catalogue.patchEditor)
-        check(data.typeId() == QMetaType::Int && data.toInt() == tab,
-              "the patch editor's private data is not its current tab " + std::to_string(tab) +
-                  " as an integer: " + data.toString().toStdString());
+        throw CheckSkipped(tabUnknownReason);
+    const std::string fault = catalogue.privateDataFault(data, tab);
+    check(fault.empty(), fault);
     return tab;
 }
 

@@ -1,7 +1,6 @@
 // Hosts in processes of their own (patchvalidate --host-process, hosts/HostProcesses.h): the
 // host's exit while workers ask for pages, and hosts without a QApplication.
 #include <csignal>
-#include <cstring>
 
 #include "patchvalidate/Check.h"
 #include "patchvalidate/CheckGroups.h"
@@ -24,9 +23,8 @@ void runHost(CheckContext& context, const std::string& name, const std::string& 
     const std::string said = output.empty() ? "" : ": " + output;
     check(outcome.end != ChildOutcome::End::TimedOut,
           what + " did not end within " + std::to_string(hostTimeoutMs) + " ms" + said);
-    check(outcome.end != ChildOutcome::End::Signalled, what + " was killed by signal " +
-                                                           std::to_string(outcome.status) + " (" +
-                                                           strsignal(outcome.status) + ")" + said);
+    check(outcome.end != ChildOutcome::End::Signalled,
+          what + " was killed by " + signalName(outcome.status) + said);
     check(outcome.status == 0, what + said);
 }
 

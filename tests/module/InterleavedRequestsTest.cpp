@@ -57,8 +57,8 @@ TEST_F(ModuleSession, TabRestoredRightAfterOpeningIsWhereTheWindowSettles)
     EXPECT_NE(contentOf(window, 4), nullptr);
 }
 
-// The ways a host chooses a page. Each is carried out before the loop turns, except where
-// `immediate` is false; a click is made on a shown window that the loop has not exposed yet.
+// The ways a host chooses a page. Each is carried out before the loop turns, except Request,
+// which posts one; a click is made on a shown window that the loop has not exposed yet.
 enum class Choice { PrivateData, ShowNow, Request, Click };
 
 const char* choiceName(Choice choice)

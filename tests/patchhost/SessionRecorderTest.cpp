@@ -16,7 +16,7 @@
 #include "patchhost/MainWindow.h"
 #include "patchhost/SessionRecorder.h"
 #include "session/SessionText.h"
-#include "tests/support/ProgramRun.h"
+#include "tests/patchvalidate/PatchValidateProcess.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 
 namespace {
@@ -122,11 +122,9 @@ TEST(SessionRecorder, AKeyboardSessionIsRecordedTabByTabAndReplaysToTheSameTabs)
     EXPECT_EQ(session.finish(), 0);
 
     // patchvalidate checks after every click that the window shows the tab clicked.
-    const ProgramRun replay =
-        runProgram(QStringLiteral(PATCHVALIDATE),
-                   {QStringLiteral("--replay"), path, QStringLiteral(PATCHEDITOR_MODULE)},
-                   QProcessEnvironment::systemEnvironment());
-    EXPECT_EQ(replay.exitCode, 0) << replay.out.toStdString() << replay.err.toStdString();
+    const ValidatorRun replay =
+        runValidator({QStringLiteral("--replay"), path, QStringLiteral(PATCHEDITOR_MODULE)});
+    EXPECT_EQ(replay.status, 0) << replay.out.toStdString() << replay.errors.toStdString();
     EXPECT_TRUE(replay.out.contains(QStringLiteral("sessions.replay"))) << replay.out.toStdString();
 }
 
