@@ -19,6 +19,7 @@
 
 #include "hostkit/EventLoop.h"
 #include "hostkit/ReentrantHost.h"
+#include "tests/support/LeakChecks.h"
 #include "tests/support/ModuleSession.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 
@@ -492,9 +493,12 @@ TEST_F(EditorWindowByKeyboard, WithTwoEditorWindowsTheKeyClosesTheActiveOne)
 }
 
 // A host's filter that throws on the close: nothing escapes the key into the toolkit, and the
-// window, whose close did not go through, stays.
+// window, whose close did not go through, stays. The toolkit's own guard in its close, which the
+// exception skips, is the toolkit's to leak: the guard's shared count, made with the window's first
+// guard, is never freed.
 TEST_F(EditorWindowByKeyboard, AHostFilterThatThrowsOnTheCloseStaysInTheModule)
 {
+    const LeaksNotCounted toolkitsGuard;
     struct ThrowOnClose : QObject {
         bool eventFilter(QObject*, QEvent* event) override
         {
