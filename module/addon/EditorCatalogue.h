@@ -1,12 +1,8 @@
 #pragma once
 
-#include <cstdint>
+#include "addonbase/Catalogue.h"
 
-#include <patcheditor/EditorKinds.h>
-
-struct EditorDescriptor;
-
-// A new descriptor for `kind` (see editorKinds), or null for a kind outside 1..editorKindCount or
-// when the record cannot be allocated. A text or shortcut that cannot be allocated leaves its
-// field null. Never throws.
-EditorDescriptor* buildEditorDescriptor(std::int32_t kind);
+// The patch editor's catalogue: its six kinds (EditorKinds.h), kind k opening page k - 1, titled
+// "Patch Editor -<name>" under "&Windows[/]Patch Editor", item codes 601 to 606 in group 300,
+// Input Patch on Ctrl+5.
+extern const editor_helpers::Catalogue patchEditorCatalogue;

@@ -17,8 +17,14 @@
 class LeaksNotCounted {
 public:
 #ifdef PATCHEDITOR_HAVE_LSAN
-    LeaksNotCounted() { __lsan_disable(); }
-    ~LeaksNotCounted() { __lsan_enable(); }
+    LeaksNotCounted()
+    {
+        __lsan_disable();
+    }
+    ~LeaksNotCounted()
+    {
+        __lsan_enable();
+    }
 #else
     LeaksNotCounted() {}
     ~LeaksNotCounted() {}
