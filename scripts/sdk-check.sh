@@ -60,7 +60,11 @@ for file in include/patcheditor/IGenericEditorPluginInterface.h include/patchedi
   include/patcheditor/Version.h include/patcheditor/ModuleExport.h \
   lib/cmake/PatchEditor/PatchEditorModule.cmake lib/cmake/PatchEditor/PatchEditorModule.map \
   share/doc/patcheditor/SDK.md share/patcheditor/examples/module/CMakeLists.txt \
-  share/patcheditor/examples/module/Makefile share/patcheditor/examples/host/CMakeLists.txt; do
+  share/patcheditor/examples/module/Makefile share/patcheditor/examples/host/CMakeLists.txt \
+  share/patcheditor/examples/tabbed-module/CMakeLists.txt \
+  share/patcheditor/helpers/addonbase/EditorAddOn.h \
+  share/patcheditor/helpers/tabcommon/EditorTabWindow.h \
+  share/doc/patcheditor/VALIDATOR.md share/doc/patcheditor/PATCHHOST.md; do
   [ -s "$prefix/$file" ] || fail "$file is not installed"
 done
 # The reference is generated when the build had doxygen; this check's machines have it.
@@ -100,7 +104,7 @@ done
 # from, which must be the prefix.
 # The module in both build types: a Debug build is where Qt's inline functions would come out as
 # exported weak symbols if patcheditor_add_module did not hide them.
-for example in module/Debug module/Release host/Debug; do
+for example in module/Debug module/Release tabbed-module/Debug tabbed-module/Release host/Debug; do
   step "configure and build the installed examples/${example%/*} (${example#*/}) against the prefix"
   run cmake -S "$examples/${example%/*}" -B "$work/$example" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_BUILD_TYPE="${example#*/}"
@@ -119,14 +123,23 @@ exports_alone() {
   symbols="$(nm -D --defined-only "$1" | awk '{print $NF}')"
   [ "$symbols" = ardo5_factory ] || fail "$1 exports more than ardo5_factory: $symbols"
 }
-for type in Debug Release; do
-  step "the example module ($type) exports ardo5_factory alone"
-  exports_alone "$work/module/$type/libexamplemodule.so"
-  step "the example module ($type) passes the installed patchvalidate at strictness 10 (its ctest)"
-  run ctest --test-dir "$work/module/$type" -L validate --output-on-failure
-  expect "100% tests passed, 0 tests failed out of 1"
-  grep -F "examplemodule_validation" "$work/out"
+# The one-page module written on the interface alone, and the three-page one on the helpers.
+for built in module:examplemodule tabbed-module:tabbedexample; do
+  for type in Debug Release; do
+    step "the example ${built%:*} ($type) exports ardo5_factory alone"
+    exports_alone "$work/${built%:*}/$type/lib${built#*:}.so"
+    step "the example ${built%:*} ($type) passes the installed patchvalidate at strictness 10"
+    run ctest --test-dir "$work/${built%:*}/$type" -L validate --output-on-failure
+    expect "100% tests passed, 0 tests failed out of 1"
+    grep -F "${built#*:}_validation" "$work/out"
+  done
 done
+
+step "the installed patchhost shows the helpers' module at its second page"
+run "$prefix/bin/patchhost" --module "$work/tabbed-module/Debug/libtabbedexample.so" --open 2 \
+  --screenshot "$work/tabbed.png"
+expect "tab 1, Routing"
+[ -s "$work/tabbed.png" ] || fail "no screenshot of the helpers' module made"
 
 step "the installed patchhost lists the example module's editor"
 show "$prefix/bin/patchhost" --module "$example_module" --list

@@ -4,10 +4,9 @@
 
 namespace NSTabCommon {
 
-EditorTabWindow::EditorTabWindow(IGenericEditorPluginInterface* addOn,
-                                 IComponentHost* hostServices, std::uint8_t pageCount,
-                                 const char* name, QWidget* parent, Qt::WindowFlags flags,
-                                 const InitialColours& colours)
+EditorTabWindow::EditorTabWindow(IGenericEditorPluginInterface* addOn, IComponentHost* hostServices,
+                                 std::uint8_t pageCount, const char* name, QWidget* parent,
+                                 Qt::WindowFlags flags, const InitialColours& colours)
     : CTabDialog(pageCount, hostServices, parent, name, flags, colours), addOn(addOn)
 {
 }
