@@ -17,8 +17,8 @@ constexpr editor_helpers::CatalogueKind kinds[] = {
 };
 
 constexpr editor_helpers::Catalogue tabbedCatalogue = {
-    TabbedEditorClassId, "TABBED", 700, "Tabbed Example - ", "&Windows[/]Tabbed Example",
-    kinds,               std::size(kinds)};
+    TabbedEditorClassId, "TABBED", 700, "Tabbed Example - ", "&Windows[/]Tabbed Example", kinds,
+    std::size(kinds)};
 
 } // namespace
 

@@ -14,13 +14,16 @@
 //  - A major version may remove or change declarations, or give an existing operation new
 //    meaning; a module says which majors it builds against (PATCHEDITOR_VERSION_COMPATIBLE).
 //  - Frozen in every version, major ones too: the order of the operations in each interface table
-//    and the 72-byte layout of EditorDescriptor, because hosts and modules already built rely on
-//    them. A change to either would be a new interface with a new identifier beside the old one.
+//    and the layout of EditorDescriptor (72 bytes with 4-byte pointers, 88 with the 8-byte ones of
+//    x86-64), because hosts and modules already built rely on them. A change to either would be a
+//    new interface with a new identifier beside the old one.
+//  - A module records the version it was built with (ModuleExport.h), which a host reads from its
+//    file before loading it (ModuleSdkVersion.h).
 
 // The major version: incompatible changes.
 #define PATCHEDITOR_VERSION_MAJOR 1
 // The minor version: additions.
-#define PATCHEDITOR_VERSION_MINOR 0
+#define PATCHEDITOR_VERSION_MINOR 1
 // The patch version: fixes that change no declaration.
 #define PATCHEDITOR_VERSION_PATCH 0
 
