@@ -71,7 +71,12 @@ std::string HostSession::step(const SessionStep& step)
         // waiting for it, as a turn of the host's own loop does.
         if (step.op != StepOp::Turn && dispatcher.delivered() != delivered)
             carryOutChoices();
+        // Counted before the checks forget the host's calls, said after them: the tab shown and
+        // the contents held tell more.
         const int asked = host.createCount();
+        const auto checkStart = std::chrono::steady_clock::now();
+        checkInvariants();
+        checking += std::chrono::steady_clock::now() - checkStart;
         const int expected = int(asksExpected.size());
         std::string pages;
         for (const std::string& page : asksExpected)
@@ -79,9 +84,6 @@ std::string HostSession::step(const SessionStep& step)
         expect(asked == expected, "content was asked for " + std::to_string(asked) +
                                       (asked == 1 ? " time" : " times") + ", expected " +
                                       (expected == 0 ? "none" : std::to_string(expected)) + pages);
-        const auto checkStart = std::chrono::steady_clock::now();
-        checkInvariants();
-        checking += std::chrono::steady_clock::now() - checkStart;
     } catch (const Breach& b) {
         breach = b.what;
     } catch (const HostException&) {

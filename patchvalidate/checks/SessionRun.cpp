@@ -108,9 +108,13 @@ std::string shrunkAndWritten(CheckContext& context, const Session& failing,
     if (!path.empty())
         std::ofstream(path, std::ios::trunc) << text;
     const std::string where = path.empty() ? "(it could not be written to a file)" : "in " + path;
-    return "\nthe failing session, shrunk from " + std::to_string(failing.size()) + " to " +
-           std::to_string(shortest.size()) + (shortest.size() == 1 ? " step" : " steps") + ", " +
-           where + ":\n" + text +
+    const std::string steps =
+        std::to_string(shortest.size()) + (shortest.size() == 1 ? " step" : " steps");
+    const std::string length =
+        shortest.size() == failing.size()
+            ? steps + " (no shorter one fails alike)"
+            : "shrunk from " + std::to_string(failing.size()) + " to " + steps;
+    return "\nthe failing session, " + length + ", " + where + ":\n" + text +
            (path.empty()
                 ? ""
                 : "replay it: patchvalidate --replay " + path + " " + context.module.path());
