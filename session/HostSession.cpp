@@ -65,12 +65,9 @@ std::string HostSession::step(const SessionStep& step)
         return breach;
     try {
         asksExpected.clear();
-        const int delivered = dispatcher.delivered();
+        deliveredBeforeStep = dispatcher.delivered();
+        choicesCarriedOut = false;
         run(step);
-        // A loop turned inside a host call (a nested loop, a close) carried out the choices
-        // waiting for it, as a turn of the host's own loop does.
-        if (step.op != StepOp::Turn && dispatcher.delivered() != delivered)
-            carryOutChoices();
         // Counted before the checks forget the host's calls, said after them: the tab shown and
         // the contents held tell more.
         const int asked = host.createCount();
@@ -314,8 +311,10 @@ void HostSession::askFor(Window& window, int page)
 
 void HostSession::carryOutChoices()
 {
+    choicesCarriedOut = true;
+    // A window that the host closed meanwhile was asked before it went: its slot is still held.
     for (Window& window : windows) {
-        if (!window.widget || window.chosen < 0)
+        if (!window.address || window.chosen < 0)
             continue;
         const int page = std::exchange(window.chosen, -1);
         window.tab = page;
@@ -429,8 +428,8 @@ void HostSession::turn(int rounds)
     for (const QPointer<QWidget>& widget : closing)
         expect(widget.isNull(), "a closed window was not deleted when the loop turned");
     closing.clear();
-    afterHostCalls();
     carryOutChoices();
+    afterHostCalls();
 }
 
 void HostSession::addRefPairs(int pairs)
@@ -498,6 +497,10 @@ void HostSession::extensionsOf(std::int32_t targetNumber)
 void HostSession::afterHostCalls()
 {
     expect(host.breach().empty(), host.breach());
+    // A loop turned inside a host call (a nested loop, a close) carried out the choices waiting
+    // for it, as a turn of the host's own loop does.
+    if (!choicesCarriedOut && dispatcher.delivered() != deliveredBeforeStep)
+        carryOutChoices();
     for (Window& window : windows) {
         if (window.address && window.widget.isNull()) {
             expect(closedByHost(window.address), "a window was deleted that nobody closed");

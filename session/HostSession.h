@@ -117,6 +117,10 @@ private:
     int stepsNotApplicable_ = 0;
     // The contents the module must ask for during the step under way ("window 1 page 2").
     std::vector<std::string> asksExpected;
+    // The dispatcher's deliveries when the step began, and whether the step has carried out the
+    // choices waiting for the loop.
+    int deliveredBeforeStep = 0;
+    bool choicesCarriedOut = false;
     std::chrono::duration<double> checking{0};
     // Steps since the walk over every widget, and the top-level widgets that walk met.
     int stepsSinceWalk = 0;

@@ -91,21 +91,24 @@ TEST_P(PageChoices, TheChoiceMadeLastStandsAndSupersededRequestsChangeNoTab)
 
 const OrderRow orderRows[] = {
     {"Request", Start::JustMade, [](PageChoices& s, QWidget* w) { s.show(w, 3); }, 2, {2}},
-    {"RequestThenPrivateData", Start::JustMade,
+    {"RequestThenPrivateData",
+     Start::JustMade,
      [](PageChoices& s, QWidget* w) {
          s.show(w, 2);
          s.restore(w, 0);
      },
      0,
      {0}},
-    {"PrivateDataThenShowNow", Start::JustMade,
+    {"PrivateDataThenShowNow",
+     Start::JustMade,
      [](PageChoices& s, QWidget* w) {
          s.restore(w, 2);
          s.show(w, -4);
      },
      4,
      {4}},
-    {"RequestPrivateDataThenShowNow", Start::JustMade,
+    {"RequestPrivateDataThenShowNow",
+     Start::JustMade,
      [](PageChoices& s, QWidget* w) {
          s.show(w, 6);
          s.restore(w, 2);
@@ -113,7 +116,8 @@ const OrderRow orderRows[] = {
      },
      4,
      {4}},
-    {"ShowNowThenRequest", Start::JustMade,
+    {"ShowNowThenRequest",
+     Start::JustMade,
      [](PageChoices& s, QWidget* w) {
          s.show(w, -4);
          s.show(w, 2);
@@ -121,45 +125,53 @@ const OrderRow orderRows[] = {
      1,
      {1, 4}},
     {"RequestForNoPage", Start::JustMade, [](PageChoices& s, QWidget* w) { s.show(w, 7); }, 0, {0}},
-    {"PrivateDataNamingNoTab", Start::JustMade, [](PageChoices& s, QWidget* w) { s.restore(w, 6); },
+    {"PrivateDataNamingNoTab",
+     Start::JustMade,
+     [](PageChoices& s, QWidget* w) { s.restore(w, 6); },
      0,
      {0}},
-    {"PrivateDataThenShowNowOnAShownWindow", Start::Settled,
+    {"PrivateDataThenShowNowOnAShownWindow",
+     Start::Settled,
      [](PageChoices& s, QWidget* w) {
          s.restore(w, 2);
          s.show(w, -4);
      },
      4,
      {0, 4}},
-    {"KeyThenShowNow", Start::Settled,
+    {"KeyThenShowNow",
+     Start::Settled,
      [](PageChoices& s, QWidget* w) {
          s.key(w, Qt::Key_PageDown);
          s.show(w, -1);
      },
      1,
      {0, 1}},
-    {"RequestThenClickOnTheCurrentTab", Start::Settled,
+    {"RequestThenClickOnTheCurrentTab",
+     Start::Settled,
      [](PageChoices& s, QWidget* w) {
          s.show(w, 3);
          s.click(w, 0);
      },
      0,
      {0}},
-    {"ClickThenRequest", Start::Settled,
+    {"ClickThenRequest",
+     Start::Settled,
      [](PageChoices& s, QWidget* w) {
          s.click(w, 3);
          s.show(w, 5);
      },
      4,
      {0, 4}},
-    {"HostChoosesTheFormerTabWhileMakingAPage", Start::Settled,
+    {"HostChoosesTheFormerTabWhileMakingAPage",
+     Start::Settled,
      [](PageChoices& s, QWidget* w) {
          s.duringNextCreate([&s, w] { s.restore(w, 0); });
          s.show(w, 3);
      },
      0,
      {0, 2}},
-    {"HostChoosesAnotherTabWhileMakingAPage", Start::Settled,
+    {"HostChoosesAnotherTabWhileMakingAPage",
+     Start::Settled,
      [](PageChoices& s, QWidget* w) {
          s.duringNextCreate([&s, w] { s.restore(w, 4); });
          s.show(w, 3);
