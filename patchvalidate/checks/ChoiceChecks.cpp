@@ -26,7 +26,7 @@ enum class Choice {
     RequestNoPage, // ShowEditorPage with a kind beyond the catalogue
     PrivateData,   // SetPrivateData(page)
     Click,         // a click on the page's tab
-    NextTabKey,    // Ctrl+PgDown, the focus on the tab bar of the shown window
+    NextTabKey,    // the key to the next tab, the focus on the tab bar of the shown window
     NestedPrivate, // the next CreateComponent calls SetPrivateData(page) and flushes the events
     Turn,          // the loop turns
 };
@@ -70,7 +70,7 @@ const Order orders[] = {
      1,
      {4, 1}},
     {"ShowEditorPage(w, a kind beyond the catalogue)", false, {{Choice::RequestNoPage}}, 0, {0}},
-    {"shown, settled on tab 0: Ctrl+PgDown; ShowEditorPage(w, -1)",
+    {"shown, settled on tab 0: the key to the next tab (Ctrl+PgDown); ShowEditorPage(w, -1)",
      true,
      {{Choice::NextTabKey}, {Choice::RequestNow, 1}},
      1,
@@ -101,9 +101,8 @@ std::string notPlayable(HostedAddOn& addOn, QWidget* window, const Order& order)
     for (const Call& call : order.calls) {
         if (std::size_t(call.page) >= catalogue.pages.size())
             return "the window has fewer pages than it needs";
-        if (call.choice == Choice::NextTabKey && !catalogue.patchEditor)
-            return "Ctrl+PgDown is the patch editor's key";
-        if (call.choice == Choice::Click && !catalogue.tabBar(window))
+        const bool tabBarNeeded = call.choice == Choice::Click || call.choice == Choice::NextTabKey;
+        if (tabBarNeeded && !catalogue.tabBar(window))
             return "the window has no host tab bar";
         const bool numbers =
             call.choice == Choice::PrivateData || call.choice == Choice::NestedPrivate;
@@ -134,11 +133,14 @@ void pressNextTabKey(HostedAddOn& addOn, QWidget* window)
     CVelmoraTabWidget* bar = addOn.catalogue.tabBar(window);
     const int before = bar->tabId();
     bar->setFocus();
+    // The patch editor's own key; any other module's window has the host tab bar's Right.
+    const bool patchEditor = addOn.catalogue.patchEditor;
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : bar,
-                    Qt::Key_PageDown, Qt::ControlModifier);
+                    patchEditor ? Qt::Key_PageDown : Qt::Key_Right,
+                    patchEditor ? Qt::ControlModifier : Qt::NoModifier);
     check(addOn.currentTab(window) == before + 1,
-          "Ctrl+PgDown on the tab bar of the active window did not choose the next tab during the "
-          "press");
+          std::string(patchEditor ? "Ctrl+PgDown" : "Right") +
+              " on the tab bar of the active window did not choose the next tab during the press");
 }
 
 void play(HostedAddOn& addOn, QWidget* window, const Call& call)

@@ -234,7 +234,7 @@ TEST(PatchValidateFiles, ReplayJudgesByTheWindowRule)
          "broken_ClickOnCurrentTabIgnored", 1,
          "line 6 (turn 1): window 1: the page shown, 0, has no content"},
         {"open 1\nrequest 1 2\nprivate 1 0\nturn\n", "broken_ArrivalOrderChoices", 1,
-         "line 4 (turn 1): window 1: content was made for a page not shown"},
+         "line 4 (turn 1): window 1 shows page 1 where the choice made last is page 0"},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {
