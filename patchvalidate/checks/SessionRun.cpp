@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 
 #include <QDir>
@@ -23,6 +24,12 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::seconds sessionTimeLimit(20);
 // The time given to shrinking a failing session.
 constexpr std::chrono::seconds shrinkTimeLimit(5);
+
+std::string tenths(double seconds)
+{
+    const long long whole = std::llround(seconds * 10);
+    return std::to_string(whole / 10) + "." + std::to_string(whole % 10);
+}
 
 struct Outcome {
     std::string breach;
@@ -50,8 +57,7 @@ Outcome play(CheckContext& context, const Session& session,
         if (spent > sessionTimeLimit)
             throw CheckFailed("the session took too long: " + std::to_string(outcome.step + 1) +
                               " of " + std::to_string(session.size()) + " steps in " +
-                              std::to_string(int(spent.count())) + " s, " +
-                              std::to_string(int(host.checkingSeconds())) +
+                              tenths(spent.count()) + " s, " + tenths(host.checkingSeconds()) +
                               " s of it in the validator's own checks after each step");
     }
     if (where)
