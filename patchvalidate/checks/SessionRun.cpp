@@ -23,7 +23,7 @@ using Clock = std::chrono::steady_clock;
 // that its length is not taken for a module that hangs.
 constexpr std::chrono::seconds sessionTimeLimit(20);
 // The time given to shrinking a failing session.
-constexpr std::chrono::seconds shrinkTimeLimit(5);
+constexpr std::chrono::seconds shrinkTimeLimit(3);
 
 std::string tenths(double seconds)
 {
