@@ -22,6 +22,8 @@ struct Options {
     bool help = false;
     bool version = false;
     std::string replayFile;
+    // The copy of the replay file's text that was checked, which the checks read.
+    std::string replayCopy;
     std::string printFuzzInput;
     // --write-fuzz-input SESSION FILE: the session's text as fuzz input bytes.
     std::string writeFuzzInputFrom;

@@ -24,8 +24,8 @@ std::vector<std::string> childArguments(const Options& options, const std::strin
     } else {
         args.insert(args.end(), {"--run-one", mode, "--seed", std::to_string(options.seed),
                                  "--strictness", std::to_string(options.strictness)});
-        if (!options.replayFile.empty())
-            args.insert(args.end(), {"--replay", options.replayFile});
+        if (!options.replayCopy.empty())
+            args.insert(args.end(), {"--replay", options.replayCopy});
     }
     args.push_back(options.module);
     return args;
@@ -181,7 +181,7 @@ RunSummary runTests(const Options& options, const std::vector<const Check*>& tes
             CheckResult result =
                 options.inProcess
                     ? runCheckHere(*test, environment->module(), environment->dispatcher(),
-                                   options.strictness, repetition.seed, options.replayFile)
+                                   options.strictness, repetition.seed, options.replayCopy)
                     : isolated(repetition, *test);
             result.seed = repetition.seed;
             run.tests.push_back(result);

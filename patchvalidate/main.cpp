@@ -8,6 +8,7 @@
 #include <patcheditor/Version.h>
 
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include "hostkit/RuntimeFolder.h"
 #include "patchvalidate/Check.h"
@@ -172,6 +173,7 @@ int main(int argc, char** argv)
 
     if (!options.seedGiven)
         options.seed = std::random_device()() & 0x7FFFFFFF;
+    std::unique_ptr<QTemporaryFile> replayCopy;
     if (!options.replayFile.empty()) {
         std::string text;
         if (!readFile(options.replayFile, text)) {
@@ -184,6 +186,17 @@ int main(int argc, char** argv)
                          session.error.c_str());
             return exitBadFile;
         }
+        // The checks read the text checked here, from a copy: the file given may be a pipe or
+        // a FIFO that has nothing more to give.
+        replayCopy = std::make_unique<QTemporaryFile>();
+        if (!replayCopy->open() ||
+            replayCopy->write(text.data(), qint64(text.size())) != qint64(text.size()) ||
+            !replayCopy->flush()) {
+            std::fprintf(stderr, "patchvalidate: cannot write a copy of %s\n",
+                         options.replayFile.c_str());
+            return exitBadFile;
+        }
+        options.replayCopy = replayCopy->fileName().toStdString();
     }
     std::printf("patchvalidate: %s, strictness %d, seed %llu\n", options.module.c_str(),
                 options.strictness, static_cast<unsigned long long>(options.seed));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include <QApplication>
 #include <QTest>
@@ -63,8 +64,23 @@ std::string HostSession::step(const SessionStep& step)
     if (!breach.empty())
         return breach;
     try {
+        asksExpected.clear();
+        deliveredBeforeStep = dispatcher.delivered();
+        choicesCarriedOut = false;
         run(step);
+        // Counted before the checks forget the host's calls, said after them: the tab shown and
+        // the contents held tell more.
+        const int asked = host.createCount();
+        const auto checkStart = std::chrono::steady_clock::now();
         checkInvariants();
+        checking += std::chrono::steady_clock::now() - checkStart;
+        const int expected = int(asksExpected.size());
+        std::string pages;
+        for (const std::string& page : asksExpected)
+            pages += (pages.empty() ? ": " : ", ") + page;
+        expect(asked == expected, "content was asked for " + std::to_string(asked) +
+                                      (asked == 1 ? " time" : " times") + ", expected " +
+                                      (expected == 0 ? "none" : std::to_string(expected)) + pages);
     } catch (const Breach& b) {
         breach = b.what;
     } catch (const HostException&) {
@@ -118,10 +134,9 @@ void HostSession::run(const SessionStep& step)
     }
 }
 
-bool HostSession::wellBehavedHost() const
+std::string HostSession::named(const Window& window) const
 {
-    return host.behaviour == ContentBehaviour::Create &&
-           frames[0].behaviour == FrameBehaviour::Record;
+    return "window " + std::to_string(&window - windows + 1);
 }
 
 HostSession::Window* HostSession::slot(std::int32_t slot)
@@ -226,9 +241,14 @@ void HostSession::open(std::int32_t kind)
     free->address = widget;
     free->extensions = addOn->GetEditorExtensions(widget, nullptr);
     expect(free->extensions, "GetEditorExtensions gave nothing for a new window");
-    free->pending.push_back(catalogue.pageOf(kind));
-    free->openingPending = true;
+    // The windows closed meanwhile leave null guards: dropped as the list doubles.
+    if (host.watched.size() >= 2 * watchedAtPrune) {
+        host.watched.erase(std::remove(host.watched.begin(), host.watched.end(), nullptr),
+                           host.watched.end());
+        watchedAtPrune = std::max<std::size_t>(host.watched.size(), maxWindowSlots);
+    }
     host.watched.push_back(widget);
+    chooseNow(*free, catalogue.pageOf(kind));
 }
 
 void HostSession::request(std::int32_t targetNumber, std::int32_t kind)
@@ -244,42 +264,63 @@ void HostSession::request(std::int32_t targetNumber, std::int32_t kind)
         return;
     }
     expect(result == S_OK, "ShowEditorPage refused an open window");
+    // Kinds 0 and below show page -kind during the call, and make its content there; the others
+    // are carried out once the loop turns.
+    const std::string call = named(*window) + ": ShowEditorPage(" + std::to_string(kind) + ")";
+    const bool immediate = kind <= 0 && kind > INT_MIN && catalogue.isPage(-kind);
+    if (immediate) {
+        window->chosen = -1;
+        window->tab = -kind;
+        if (!window->withContent.count(-kind))
+            askFor(*window, -kind);
+    }
     afterHostCalls();
-    if (!window->widget)
+    if (!window->widget || (kind <= 0 && !immediate))
         return;
-    // Kinds 0 and below show page -kind during the call; the others are carried out later.
-    if (kind <= 0) {
-        if (kind > INT_MIN && catalogue.isPage(-kind)) {
-            supersedeOpening(*window);
-            if (wellBehavedHost()) {
-                const int now = currentTab(*window);
-                expect(now == -kind, "window " + std::to_string(targetNumber) +
-                                         ": ShowEditorPage(" + std::to_string(kind) +
-                                         ") left it at page " + std::to_string(now) +
-                                         " during the call, expected " + std::to_string(-kind));
-                window->shown.insert(-kind);
-            }
-            window->page = wellBehavedHost() ? -kind : -1;
-        }
+    const int now = currentTab(*window);
+    if (immediate) {
+        expect(now == -kind, call + " left it at page " + std::to_string(now) +
+                                 " during the call, expected " + std::to_string(-kind));
         return;
     }
-    const int now = currentTab(*window);
     expect(now == before && host.createCount() == asked,
-           "window " + std::to_string(targetNumber) + ": ShowEditorPage(" + std::to_string(kind) +
-               ") acted during the call (page " + std::to_string(before) + " before, " +
+           call + " acted during the call (page " + std::to_string(before) + " before, " +
                std::to_string(now) + " after; " + std::to_string(host.createCount() - asked) +
                " contents asked for, expected none)");
-    if (kind <= catalogue.editorCount) {
-        supersedeOpening(*window);
-        window->pending.push_back(catalogue.pageOf(kind));
-    }
+    if (kind <= catalogue.editorCount)
+        window->chosen = catalogue.pageOf(kind);
 }
 
-void HostSession::supersedeOpening(Window& window)
+void HostSession::chooseNow(Window& window, int page)
 {
-    if (window.openingPending && !window.pending.empty())
-        window.pending.erase(window.pending.begin());
-    window.openingPending = false;
+    window.tab = page;
+    window.chosen = page;
+}
+
+void HostSession::askFor(Window& window, int page)
+{
+    // A host that closes every window it watches inside its first CreateComponent is asked
+    // nothing more.
+    if (host.behaviour == ContentBehaviour::CloseInCreate && !asksExpected.empty())
+        return;
+    asksExpected.push_back(named(window) + " page " + std::to_string(page));
+    if (host.behaviour == ContentBehaviour::Create ||
+        host.behaviour == ContentBehaviour::NestedLoop)
+        window.withContent.insert(page);
+}
+
+void HostSession::carryOutChoices()
+{
+    choicesCarriedOut = true;
+    // A window that the host closed meanwhile was asked before it went: its slot is still held.
+    for (Window& window : windows) {
+        if (!window.address || window.chosen < 0)
+            continue;
+        const int page = std::exchange(window.chosen, -1);
+        window.tab = page;
+        if (!window.withContent.count(page))
+            askFor(window, page);
+    }
 }
 
 void HostSession::click(std::int32_t slotNumber, int tab)
@@ -300,21 +341,17 @@ void HostSession::click(std::int32_t slotNumber, int tab)
     const QPoint at = area.isEmpty()
                           ? tabBar->tabRect(tabBar->tabCount() - 1).center() + QPoint(200, 0)
                           : area.center();
-    const int before = currentTab(*window);
     QTest::mouseClick(tabBar, Qt::LeftButton, Qt::NoModifier, at);
     afterHostCalls();
     if (!window->widget || area.isEmpty())
         return;
     const int now = currentTab(*window);
-    expect(now == tab, "window " + std::to_string(slotNumber) + ": after a click on tab " +
-                           std::to_string(tab) + " it shows tab " + std::to_string(now) +
-                           ", expected " + std::to_string(tab));
-    window->page = tab;
-    supersedeOpening(*window);
-    // A change of tab asks for the page, and so does a click on the current tab while its page
-    // has no content.
-    if (tab != before || !window->shown.count(tab))
-        window->pending.push_back(tab);
+    expect(now == tab, named(*window) + ": after a click on tab " + std::to_string(tab) +
+                           " it shows tab " + std::to_string(now) + ", expected " +
+                           std::to_string(tab));
+    // A click on the current tab is a choice too: it replaces a request still waiting, and asks
+    // for the page once the loop turns if the page has no content.
+    chooseNow(*window, tab);
 }
 
 void HostSession::setPrivate(std::int32_t slotNumber, std::int32_t value)
@@ -335,18 +372,15 @@ void HostSession::setPrivate(std::int32_t slotNumber, std::int32_t value)
         return;
     const int now = currentTab(*window);
     if (!catalogue.isPage(value)) {
-        expect(now == before, "window " + std::to_string(slotNumber) + ": SetPrivateData(" +
-                                  std::to_string(value) + "), no page, turned it from page " +
-                                  std::to_string(before) + " to " + std::to_string(now));
+        expect(now == before, named(*window) + ": SetPrivateData(" + std::to_string(value) +
+                                  "), no page, turned it from page " + std::to_string(before) +
+                                  " to " + std::to_string(now));
         return;
     }
-    expect(now == value, "window " + std::to_string(slotNumber) + ": after SetPrivateData(" +
-                             std::to_string(value) + ") it shows tab " + std::to_string(now) +
-                             ", expected " + std::to_string(value));
-    window->page = value;
-    supersedeOpening(*window);
-    if (value != before || !window->shown.count(value))
-        window->pending.push_back(value);
+    expect(now == value, named(*window) + ": after SetPrivateData(" + std::to_string(value) +
+                             ") it shows tab " + std::to_string(now) + ", expected " +
+                             std::to_string(value));
+    chooseNow(*window, value);
 }
 
 void HostSession::setFrame(std::int32_t slotNumber, int frameNumber)
@@ -394,17 +428,8 @@ void HostSession::turn(int rounds)
     for (const QPointer<QWidget>& widget : closing)
         expect(widget.isNull(), "a closed window was not deleted when the loop turned");
     closing.clear();
+    carryOutChoices();
     afterHostCalls();
-    for (Window& window : windows) {
-        for (int page : window.pending) {
-            if (catalogue.isPage(page)) {
-                window.page = page;
-                window.shown.insert(page);
-            }
-        }
-        window.pending.clear();
-        window.openingPending = false;
-    }
 }
 
 void HostSession::addRefPairs(int pairs)
@@ -472,6 +497,10 @@ void HostSession::extensionsOf(std::int32_t targetNumber)
 void HostSession::afterHostCalls()
 {
     expect(host.breach().empty(), host.breach());
+    // A loop turned inside a host call (a nested loop, a close) carried out the choices waiting
+    // for it, as a turn of the host's own loop does.
+    if (!choicesCarriedOut && dispatcher.delivered() != deliveredBeforeStep)
+        carryOutChoices();
     for (Window& window : windows) {
         if (window.address && window.widget.isNull()) {
             expect(closedByHost(window.address), "a window was deleted that nobody closed");
@@ -483,25 +512,14 @@ void HostSession::afterHostCalls()
 void HostSession::checkWindow(Window& window)
 {
     expect(addOn->GetEditorExtensions(window.widget, nullptr) == window.extensions,
-           "GetEditorExtensions gives another interface for the same window");
+           named(window) + ": GetEditorExtensions gives another interface for the same window");
     const int page = currentTab(window);
-    // Until a page has been shown, a window may have no current tab.
-    expect(catalogue.isPage(page) || (page == -1 && window.page < 0),
-           "the window shows no page: tab " + std::to_string(page));
-    if (!wellBehavedHost()) {
-        window.page = -1;
-        window.servedBadly = true;
-    }
-    if (window.page >= 0) {
-        expect(page == window.page, "the window shows page " + std::to_string(page) +
-                                        " where the requests carried out ask for page " +
-                                        std::to_string(window.page));
-    }
+    expect(page == window.tab, named(window) + " shows page " + std::to_string(page) +
+                                   " where the choice made last is page " +
+                                   std::to_string(window.tab));
     const std::string wrong =
-        window.page >= 0 && window.pending.empty() && !window.servedBadly
-            ? contentsOfPagesShown(host, window.widget, window.shown, catalogue)
-            : contentsOnePerPage(host, window.widget, catalogue);
-    expect(wrong.empty(), wrong);
+        contentsOfPagesShown(host, window.widget, window.withContent, catalogue);
+    expect(wrong.empty(), named(window) + ": " + wrong);
 }
 
 void HostSession::checkInvariants()
@@ -509,30 +527,47 @@ void HostSession::checkInvariants()
     expect(addOn->AddRef() == references + 1, "AddRef does not count the references held");
     expect(addOn->Release() == references, "Release does not count the references held");
     afterHostCalls();
-
-    std::set<const QWidget*> live;
     for (Window& window : windows) {
-        if (!window.widget)
-            continue;
-        live.insert(window.widget);
-        checkWindow(window);
-    }
-    for (const QPointer<QWidget>& widget : closing) {
-        if (widget)
-            live.insert(widget);
-    }
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<IEditorExtensions*>(widget))
-            expect(live.count(widget) == 1, "an editor window lives that the host never had");
+        if (window.widget)
+            checkWindow(window);
     }
     for (const RecordingComponentHost::Content& content : host.contents()) {
         if (!content.widget)
             continue;
         expect(content.embedded, "a content the host made was neither embedded nor deleted");
-        expect(live.count(content.widget->window()) == 1,
+        const QWidget* window = content.widget->window();
+        const auto isWindow = [window](const QPointer<QWidget>& w) { return w == window; };
+        expect(std::any_of(std::begin(windows), std::end(windows),
+                           [&](const Window& w) { return isWindow(w.widget); }) ||
+                   std::any_of(closing.begin(), closing.end(), isWindow),
                "a content the host made outlives its window");
     }
+    // The walk costs as much as every widget alive, which the windows closed before the loop
+    // turns make many: walked once per as many steps as a sixteenth of the top-level widgets
+    // last met, each step's share of it stays the same however long the session.
+    if (++stepsSinceWalk * 16 >= topLevelAtWalk)
+        checkNoStrayWindows();
     host.forgetHistory();
+}
+
+void HostSession::checkNoStrayWindows()
+{
+    std::set<const QWidget*> live;
+    for (const Window& window : windows) {
+        if (window.widget)
+            live.insert(window.widget);
+    }
+    for (const QPointer<QWidget>& widget : closing) {
+        if (widget)
+            live.insert(widget);
+    }
+    const QWidgetList topLevel = QApplication::topLevelWidgets();
+    for (QWidget* widget : topLevel) {
+        if (qobject_cast<IEditorExtensions*>(widget))
+            expect(live.count(widget) == 1, "an editor window lives that the host never had");
+    }
+    stepsSinceWalk = 0;
+    topLevelAtWalk = int(topLevel.size());
 }
 
 std::string HostSession::finish()
@@ -540,6 +575,7 @@ std::string HostSession::finish()
     if (!breach.empty())
         return breach;
     try {
+        checkNoStrayWindows();
         settleEvents(4);
         const int delivered = dispatcher.delivered();
         settleEvents(1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -21,8 +22,11 @@ struct EditorDescriptor;
 // One host's session with an add-on, step by step, through the contract alone: descriptors,
 // windows, page requests, clicks, private data, frames, references, interface queries, loop turns
 // and host behaviours. It keeps its own account of what must hold and checks the module against it
-// after every step (the use count, the live windows, the page each shows, the contents the host
-// made). A breach is answered as a message; the session stops checking after the first one.
+// after every step (the use count, the live windows, the tab each shows, the contents the host
+// made and how often it was asked). Its account of the page choices follows the window's rule:
+// the choice made last is current once the loop turns, a choice that a later one replaced changes
+// no tab and asks for nothing, and the current page, while it has no content, is asked for once.
+// A breach is answered as a message; the session stops checking after the first one.
 class HostSession {
 public:
     // Takes the factory's reference on `addOn` and initialises it with the session's host.
@@ -43,6 +47,8 @@ public:
     // to click, SetPrivateData of the session's numbers where the module's private data is not
     // an integer.
     int stepsNotApplicable() const { return stepsNotApplicable_; }
+    // The time spent in the checks after each step so far.
+    double checkingSeconds() const { return checking.count(); }
 
 private:
     struct Window {
@@ -51,17 +57,13 @@ private:
         const QWidget* address = nullptr;
         IEditorExtensions* extensions = nullptr;
         IHostFrame* frame = nullptr;
-        // The page shown, or -1 where a re-entrant host left it open which request came last.
-        int page = -1;
-        // Pages requested and not yet carried out, in order.
-        std::vector<int> pending;
-        // Whether pending starts with the opening request, which the host's first choice of a
-        // page supersedes until the loop turns.
-        bool openingPending = false;
-        // Pages shown so far, each of which has its content once no request is pending.
-        std::set<int> shown;
-        // Whether a badly behaved host served the window: then a page may lack its content.
-        bool servedBadly = false;
+        // The tab current now.
+        int tab = -1;
+        // The page of the last choice, to be carried out once the loop turns; -1 for none. Every
+        // choice made before replaces it: the choice made last stands.
+        int chosen = -1;
+        // The pages that hold their content.
+        std::set<int> withContent;
     };
 
     void run(const SessionStep& step);
@@ -74,14 +76,21 @@ private:
     void setFrame(std::int32_t slot, int frame);
     void close(std::int32_t slot, bool destructive);
     void turn(int rounds);
-    // The host chose `page` of `window`: the opening request, if it is still pending, is dropped.
-    static void supersedeOpening(Window& window);
+    // The choices still to be carried out, carried out as the loop's turn does.
+    void carryOutChoices();
+    // The content of `page` of `window` is asked for now; the host's behaviour decides whether
+    // it is made.
+    void askFor(Window& window, int page);
+    // A window's tab chosen during the call: by a click, SetPrivateData or CreateEditorWindow.
+    void chooseNow(Window& window, int page);
     void addRefPairs(int pairs);
     void query(QueryWhat what, int bit);
     void releaseReference();
     void extensionsOf(std::int32_t target);
     void checkInvariants();
     void checkWindow(Window& window);
+    // Whether some window the host never had lives; walked sparsely (see checkInvariants).
+    void checkNoStrayWindows();
     void afterHostCalls();
 
     Window* slot(std::int32_t slot);
@@ -90,7 +99,8 @@ private:
     // must be that tab as an integer.
     int currentTab(Window& window);
     bool integerPrivateData(Window& window);
-    bool wellBehavedHost() const;
+    // "window N" for the window in `window`'s slot.
+    std::string named(const Window& window) const;
 
     IGenericEditorPluginInterface* addOn;
     DispatcherProbe& dispatcher;
@@ -105,4 +115,16 @@ private:
     std::vector<QPointer<QWidget>> closing;
     std::string breach;
     int stepsNotApplicable_ = 0;
+    // The contents the module must ask for during the step under way ("window 1 page 2").
+    std::vector<std::string> asksExpected;
+    // The dispatcher's deliveries when the step began, and whether the step has carried out the
+    // choices waiting for the loop.
+    int deliveredBeforeStep = 0;
+    bool choicesCarriedOut = false;
+    std::chrono::duration<double> checking{0};
+    // Steps since the walk over every widget, and the top-level widgets that walk met.
+    int stepsSinceWalk = 0;
+    // The size of the host's list of windows watched when it was last pruned.
+    std::size_t watchedAtPrune = maxWindowSlots;
+    int topLevelAtWalk = 0;
 };

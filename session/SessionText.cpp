@@ -225,6 +225,13 @@ ParsedSession parseSessionText(const std::string& text)
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
         line = line.substr(0, line.find('#'));
+        // A NUL would end a number early where it is read as a C string.
+        if (line.find('\0') != std::string::npos) {
+            parsed.error = "line " + std::to_string(number) + ": a NUL character inside the line";
+            parsed.steps.clear();
+            parsed.lines.clear();
+            return parsed;
+        }
         std::istringstream wordsIn(line);
         std::vector<std::string> words;
         for (std::string word; wordsIn >> word;)

@@ -4,11 +4,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <fstream>
 #include <random>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include "session/FuzzInput.h"
+#include "session/SessionShrink.h"
 #include "session/SessionText.h"
 #include "tests/patchvalidate/PatchValidateProcess.h"
 
@@ -58,6 +65,49 @@ TEST(SessionText, MalformedLinesAreNamed)
         EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << c.text << " gave: " << parsed.error;
         EXPECT_TRUE(parsed.steps.empty());
     }
+    // A NUL would cut the number short: "open 1\0xyz" must not read as "open 1".
+    const ParsedSession withNul = parseSessionText(std::string("turn\nopen 1\0xyz\n", 17));
+    EXPECT_EQ(withNul.error, "line 2: a NUL character inside the line");
+    EXPECT_TRUE(withNul.steps.empty());
+}
+
+// The session fails when it holds both marked steps, the first before the second: shrinking keeps
+// exactly those two, in order, out of many.
+TEST(SessionShrink, KeepsOnlyTheStepsThatTogetherFail)
+{
+    const SessionStep first{StepOp::Open, 3, 0};
+    const SessionStep second{StepOp::Click, 1, 2};
+    const auto fails = [&](const Session& session) {
+        const auto a = std::find(session.begin(), session.end(), first);
+        return a != session.end() && std::find(a, session.end(), second) != session.end();
+    };
+    std::mt19937 random(3);
+    for (int round = 0; round < 20; ++round) {
+        Session session;
+        for (int i = 0; i < 80; ++i)
+            session.push_back({StepOp::Turn, int(random() % 4) + 1, 0});
+        session.insert(session.begin() + std::ptrdiff_t(random() % 40), first);
+        session.insert(session.begin() + 40 + std::ptrdiff_t(random() % 40), second);
+        ASSERT_TRUE(fails(session));
+        const Session shortest =
+            shrinkSession(session, fails, std::chrono::steady_clock::now() + std::chrono::hours(1));
+        EXPECT_EQ(shortest, (Session{first, second}));
+    }
+}
+
+TEST(SessionShrink, StopsAtItsDeadline)
+{
+    const Session session(50, SessionStep{StepOp::Turn, 1, 0});
+    int runs = 0;
+    const Session shortest = shrinkSession(
+        session,
+        [&](const Session&) {
+            ++runs;
+            return true;
+        },
+        std::chrono::steady_clock::now());
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(shortest, session);
 }
 
 TEST(FuzzInput, AnyBytesConvertToTextAndBackUnchanged)
@@ -163,6 +213,81 @@ TEST(PatchValidateFiles, ReplayRunsASessionAndNamesTheLineThatBreaks)
     EXPECT_EQ(refused.status, 4);
     EXPECT_TRUE(refused.errors.contains(QStringLiteral("line 3: request needs a window")))
         << refused.errors.toStdString();
+}
+
+// Sessions whose verdict the window rule decides, each on the module that must pass or fail it.
+TEST(PatchValidateFiles, ReplayJudgesByTheWindowRule)
+{
+    const struct {
+        const char* session;
+        const char* module; // null: our module
+        int status;
+        const char* said;
+    } cases[] = {
+        // The click's request was replaced by the later choice: page 1 stands, page 2 is not
+        // made, and the host is not asked for it.
+        {"open 3\nhost refuse\nturn\nhost create\nclick 1 2\nrequest 1 -1\nturn\n", nullptr, 0,
+         nullptr},
+        // A click on the current tab whose content the host refused asks for it again.
+        {"open 1\nhost refuse\nturn\nhost create\nclick 1 0\nturn\n", nullptr, 0, nullptr},
+        {"open 1\nhost refuse\nturn\nhost create\nclick 1 0\nturn\n",
+         "broken_ClickOnCurrentTabIgnored", 1,
+         "line 6 (turn 1): window 1: the page shown, 0, has no content"},
+        {"open 1\nrequest 1 2\nprivate 1 0\nturn\n", "broken_ArrivalOrderChoices", 1,
+         "line 4 (turn 1): window 1 shows page 1 where the choice made last is page 0"},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.session);
+        const QString file = writeFile(dir, "session.txt", c.session);
+        const QString module =
+            c.module ? libraryPath(c.module) : QStringLiteral(PATCHEDITOR_MODULE);
+        const ValidatorRun run = runValidator({QStringLiteral("--replay"), file, module});
+        EXPECT_EQ(run.status, c.status) << run.out.toStdString();
+        if (c.said)
+            EXPECT_TRUE(run.out.contains(QLatin1String(c.said))) << run.out.toStdString();
+    }
+}
+
+// A failing session is shrunk to the steps that fail, written to a file whose replay fails the
+// same way, and the command that replays it is printed.
+TEST(PatchValidateFiles, AFailingSessionIsShrunkAndWrittenForReplay)
+{
+    QTemporaryDir dir;
+    const QString file = writeFile(dir, "long.txt",
+                                   "open 2\nturn\naddref 2\nquery unknown\nrelease\nopen 4\nturn\n"
+                                   "descriptor 3\nframe 1\nturn\nrequest 2 6\n");
+    const QString broken = libraryPath("broken_SynchronousPage");
+    const ValidatorRun run = runValidator({QStringLiteral("--replay"), file, broken});
+    EXPECT_EQ(run.status, 1);
+    const QRegularExpressionMatch shrunk =
+        QRegularExpression(QStringLiteral("shrunk from 11 to (\\d+) steps?, in (\\S+):"))
+            .match(run.out);
+    ASSERT_TRUE(shrunk.hasMatch()) << run.out.toStdString();
+    EXPECT_LE(shrunk.captured(1).toInt(), 3) << run.out.toStdString();
+    const QString written = shrunk.captured(2);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("replay it: patchvalidate --replay ") + written +
+                                 QLatin1Char(' ') + broken))
+        << run.out.toStdString();
+    const ValidatorRun again = runValidator({QStringLiteral("--replay"), written, broken});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_TRUE(again.out.contains(QStringLiteral("ShowEditorPage(6) acted during the call")))
+        << again.out.toStdString();
+    QFile::remove(written);
+}
+
+// From a FIFO the text can be read once: the session checked is the session run.
+TEST(PatchValidateFiles, ReplayFromAFifoRunsTheTextChecked)
+{
+    QTemporaryDir dir;
+    const std::string fifo = dir.filePath(QStringLiteral("session")).toStdString();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&fifo] { std::ofstream(fifo) << "open 4\nturn\nrequest 1 6\n"; });
+    const ValidatorRun run = runValidator({QStringLiteral("--replay"), QString::fromStdString(fifo),
+                                           libraryPath("broken_SynchronousPage")});
+    writer.join();
+    EXPECT_EQ(run.status, 1) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("line 3 (request 1 6)"))) << run.out.toStdString();
 }
 
 } // namespace

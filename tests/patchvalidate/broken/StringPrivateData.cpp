@@ -2,6 +2,8 @@
 // 2" for tab 2. A host keeps private data opaquely and learns the tab shown from the host tab bar:
 // the validator and patchhost must take this module as they take ours. It wraps our module's
 // window, which does the work, and declares IEditorExtensions as the contract asks.
+#include <QCloseEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -80,6 +82,20 @@ public:
     QWidget* const inner;
     IEditorExtensions* const innerExtensions;
     IHostFrame* frame = nullptr;
+
+protected:
+    // The editor inside closes with the window, so that it makes no more content once the host
+    // has closed the window.
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (innerAlive)
+            innerAlive->close();
+        QWidget::closeEvent(event);
+    }
+
+private:
+    // A window closed twice finds its editor already gone the second time.
+    const QPointer<QWidget> innerAlive{inner};
 };
 
 using Create = EditorDescriptor* (*)(IGenericEditorPluginInterface*, std::int32_t, HRESULT*);
