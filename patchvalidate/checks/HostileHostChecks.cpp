@@ -1,7 +1,7 @@
 // Re-entrant and hostile hosts: the component host turns the loop inside its calls, closes the
-// window the call is for, throws or hands back nothing; the host frame does the same when told of
-// a window. Each is a session checked after every step, and then what must follow: a page whose
-// content never came is asked for again on its next visit.
+// window the call is for, throws, hands back nothing or fails after making a widget; the host frame
+// does the same when told of a window. Each is a session checked after every step, and then what
+// must follow: a page whose content never came is asked for again on its next visit.
 #include <initializer_list>
 
 #include "hostkit/EventLoop.h"
@@ -84,6 +84,44 @@ void nextVisitAsksAgain(CheckContext& context, ContentBehaviour failing)
     check(addOn.host.classesAskedFor().back() == addOn.host.classesAskedFor().front(),
           "the page asked for another class on its next visit than on the visit that failed");
     addOn.checkContents(window, {addOn.pageOf(kind)});
+}
+
+// A host that fails after making a widget, by a negative result or a throw, keeps the widget it
+// left in *widget: the module neither deletes, reparents nor embeds it, and asks again on the
+// page's next visit.
+void widgetLeftByFailure(CheckContext& context)
+{
+    for (ContentBehaviour failing :
+         {ContentBehaviour::FailWithWidget, ContentBehaviour::ThrowWithWidget}) {
+        const std::string how = failing == ContentBehaviour::FailWithWidget
+                                    ? "a CreateComponent that answered E_FAIL"
+                                    : "a CreateComponent that threw";
+        HostedAddOn addOn(context);
+        addOn.host.behaviour = failing;
+        const int kind = addOn.catalogue.kind(2);
+        QWidget* window = addOn.open(kind);
+        settleEvents(2);
+        addOn.host.behaviour = ContentBehaviour::Create;
+        check(addOn.host.createCount() == 1 && addOn.host.contents().size() == 1,
+              "the page's content was asked for " + std::to_string(addOn.host.createCount()) +
+                  " times on its first visit, expected once");
+        const QPointer<QWidget> left = addOn.host.contents().front().widget;
+        auto keptAsLeft = [&](const std::string& when) {
+            check(left, when + "the module deleted the widget that " + how +
+                            " left in *widget, which stays the host's");
+            check(!left->parent(), when + "the module reparented the widget that " + how +
+                                       " left in *widget, which stays the host's");
+            check(!addOn.host.contents().front().embedded,
+                  when + "the module embedded the widget that " + how + " left in *widget");
+        };
+        keptAsLeft("");
+        addOn->ShowEditorPage(window, kind);
+        settleEvents(2);
+        keptAsLeft("after the page's next visit: ");
+        check(addOn.host.liveWidgets(window) == 1,
+              "the page was not asked for again on its next visit after " + how);
+        addOn.checkContents(window, {addOn.pageOf(kind)});
+    }
 }
 
 void nestedLoop(CheckContext& context)
@@ -176,6 +214,9 @@ void hostileHostChecks(std::vector<Check>& tests)
     tests.push_back({"hostile.no_widget", "hostile", 3, true,
                      "the host answers without a widget or refuses; asked again next visit",
                      noWidget});
+    tests.push_back({"hostile.widget_left_on_failure", "hostile", 3, true,
+                     "a widget left by a failing or throwing CreateComponent stays the host's",
+                     widgetLeftByFailure});
     tests.push_back({"hostile.frame_closes_window", "hostile", 4, true,
                      "the host frame deletes the window when told of it", frameClosesWindow});
     tests.push_back({"hostile.frame_throws", "hostile", 4, true,

@@ -94,7 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenModule{"broken_RequestsPostedPastExit", "process.exit_with_workers",
                                  "carrier"},
                     BrokenModule{"broken_WidgetWithoutApplication", "process.no_qapplication",
-                                 "a host with no application object was killed by signal"}),
+                                 "a host with no application object was killed by signal"},
+                    BrokenModule{"broken_ContentAfterClose", "requests.closed_window_calls_nothing",
+                                 "after the host had deleted its component host"},
+                    BrokenModule{"broken_DeletesFailedWidget", "hostile.widget_left_on_failure",
+                                 "deleted the widget that"}),
     [](const testing::TestParamInfo<BrokenModule>& info) {
         std::string name = std::string(info.param.library).substr(7) + "_" + info.param.failingTest;
         for (char& c : name) {
