@@ -105,11 +105,14 @@ void withoutQApplication(const std::string& application, const std::string& modu
         check(addOn->ReleaseEditorDescriptor(descriptor) == S_OK,
               "ReleaseEditorDescriptor did not answer S_OK");
     }
-    HRESULT result = S_OK;
-    QWidget* window = addOn->CreateEditorWindow(1, &result);
-    check(!window && result == E_FAIL, std::string("CreateEditorWindow(1) gave ") +
-                                           (window ? "a window" : "null") + " and " +
-                                           hresultText(result) + ", expected null and E_FAIL");
+    for (int kind = 1; kind <= kinds; ++kind) {
+        HRESULT result = S_OK;
+        QWidget* window = addOn->CreateEditorWindow(kind, &result);
+        check(!window && result == E_FAIL, "CreateEditorWindow(" + std::to_string(kind) +
+                                               ") gave " + (window ? "a window" : "null") +
+                                               " and " + hresultText(result) +
+                                               ", expected null and E_FAIL");
+    }
     check(!addOn->CreateEditorWindow(1, nullptr),
           "CreateEditorWindow(1, null) gave a window, expected null");
     check(addOn->Release() == 0, "the last Release did not answer 0");
