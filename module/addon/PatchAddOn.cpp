@@ -1,6 +1,7 @@
 #include "addon/PatchAddOn.h"
 
 #include <climits>
+#include <memory>
 #include <new>
 
 #include <QApplication>
@@ -18,10 +19,15 @@ PatchAddOn::PatchAddOn() noexcept : useCount(1), hostServices(nullptr)
 
 PatchAddOn::~PatchAddOn() = default;
 
-HRESULT PatchAddOn::QueryInterface(const Guid* iid, void** out)
+HRESULT PatchAddOn::QueryInterface(const Guid* iid, void** out) noexcept
 {
-    if (!iid || !out)
+    if (!out)
         return E_POINTER;
+    // As COM has it, a failure leaves null in `out`.
+    if (!iid) {
+        *out = nullptr;
+        return E_POINTER;
+    }
     if (*iid == IID_IUnknown || *iid == IID_IGenericEditorPluginInterface) {
         AddRef();
         *out = static_cast<IGenericEditorPluginInterface*>(this);
@@ -31,14 +37,14 @@ HRESULT PatchAddOn::QueryInterface(const Guid* iid, void** out)
     return E_NOINTERFACE;
 }
 
-std::int32_t PatchAddOn::AddRef()
+std::int32_t PatchAddOn::AddRef() noexcept
 {
     const std::int32_t count = useCount.fetch_add(1) + 1;
     addOnTrace("PatchAddOn:: AddRef() yields:%ld", static_cast<long>(count));
     return count;
 }
 
-std::int32_t PatchAddOn::Release()
+std::int32_t PatchAddOn::Release() noexcept
 {
     const std::int32_t count = useCount.fetch_sub(1) - 1;
     addOnTrace("PatchAddOn::Release() yields:%ld", static_cast<long>(count));
@@ -47,30 +53,30 @@ std::int32_t PatchAddOn::Release()
     return count;
 }
 
-HRESULT PatchAddOn::Initialize(std::intptr_t, IComponentHost* host)
+HRESULT PatchAddOn::Initialize(std::intptr_t, IComponentHost* host) noexcept
 {
     hostServices = host;
     return S_OK;
 }
 
-HRESULT PatchAddOn::FinalConstruct()
+HRESULT PatchAddOn::FinalConstruct() noexcept
 {
     return S_OK;
 }
 
-HRESULT PatchAddOn::UnsupportedRequest(std::intptr_t)
+HRESULT PatchAddOn::UnsupportedRequest(std::intptr_t) noexcept
 {
     return E_NOTIMPL;
 }
 
-std::int32_t PatchAddOn::GetEditorCount(HRESULT* out)
+std::int32_t PatchAddOn::GetEditorCount(HRESULT* out) noexcept
 {
     if (out)
         *out = S_OK;
     return editorKindCount;
 }
 
-EditorDescriptor* PatchAddOn::CreateEditorDescriptor(std::int32_t kind, HRESULT* out)
+EditorDescriptor* PatchAddOn::CreateEditorDescriptor(std::int32_t kind, HRESULT* out) noexcept
 {
     EditorDescriptor* descriptor = buildEditorDescriptor(kind);
     if (out)
@@ -78,7 +84,7 @@ EditorDescriptor* PatchAddOn::CreateEditorDescriptor(std::int32_t kind, HRESULT*
     return descriptor;
 }
 
-EditorDescriptor* PatchAddOn::CreateEditorDescriptor2(std::int32_t kind, HRESULT* out)
+EditorDescriptor* PatchAddOn::CreateEditorDescriptor2(std::int32_t kind, HRESULT* out) noexcept
 {
     // The second entry answers as the first in every case, so it calls that operation as a host
     // would, through the interface. The class is final, so an optimised build makes this a direct
@@ -87,7 +93,7 @@ EditorDescriptor* PatchAddOn::CreateEditorDescriptor2(std::int32_t kind, HRESULT
     return self->CreateEditorDescriptor(kind, out);
 }
 
-HRESULT PatchAddOn::ReleaseEditorDescriptor(EditorDescriptor* descriptor)
+HRESULT PatchAddOn::ReleaseEditorDescriptor(EditorDescriptor* descriptor) noexcept
 {
     if (!descriptor)
         return E_FAIL;
@@ -95,29 +101,32 @@ HRESULT PatchAddOn::ReleaseEditorDescriptor(EditorDescriptor* descriptor)
     return S_OK;
 }
 
-QWidget* PatchAddOn::CreateEditorWindow(std::int32_t kind, HRESULT* out)
+QWidget* PatchAddOn::CreateEditorWindow(std::int32_t kind, HRESULT* out) noexcept
 {
-    PatchIEditorExtensions* window = nullptr;
     // Without a QApplication the toolkit ends the process at the first widget made.
     const bool widgetsAllowed = qobject_cast<QApplication*>(QCoreApplication::instance());
+    QWidget* made = nullptr;
     if (widgetsAllowed && isEditorKind(kind)) {
+        // All or nothing: a window that any part of could not be made, its opening request
+        // included, is deleted before the host sees it.
         try {
-            window = new (std::nothrow)
-                PatchIEditorExtensions(this, hostServices, nullptr, Qt::WindowFlags());
+            std::unique_ptr<PatchIEditorExtensions> window(
+                new (std::nothrow)
+                    PatchIEditorExtensions(this, hostServices, nullptr, Qt::WindowFlags()));
+            if (window) {
+                window->setAttribute(Qt::WA_DeleteOnClose);
+                window->openAt(kind - 1);
+                made = window.release();
+            }
         } catch (...) {
-            window = nullptr;
         }
     }
-    if (window) {
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->openAt(kind - 1);
-    }
     if (out)
-        *out = window ? S_OK : E_FAIL;
-    return window;
+        *out = made ? S_OK : E_FAIL;
+    return made;
 }
 
-IEditorExtensions* PatchAddOn::GetEditorExtensions(QWidget* window, HRESULT* out)
+IEditorExtensions* PatchAddOn::GetEditorExtensions(QWidget* window, HRESULT* out) noexcept
 {
     if (out)
         *out = S_OK;
@@ -132,7 +141,7 @@ PatchIEditorExtensions* PatchAddOn::ownWindow(QWidget* window) const
     return editor && editor->madeBy(this) ? editor : nullptr;
 }
 
-HRESULT PatchAddOn::ShowEditorPage(QWidget* window, std::int32_t kind)
+HRESULT PatchAddOn::ShowEditorPage(QWidget* window, std::int32_t kind) noexcept
 {
     PatchIEditorExtensions* editor = ownWindow(window);
     if (!editor)
@@ -144,7 +153,7 @@ HRESULT PatchAddOn::ShowEditorPage(QWidget* window, std::int32_t kind)
     return S_OK;
 }
 
-HRESULT PatchAddOn::IgnoredNotification(std::intptr_t)
+HRESULT PatchAddOn::IgnoredNotification(std::intptr_t) noexcept
 {
     return S_OK;
 }

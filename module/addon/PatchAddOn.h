@@ -15,24 +15,24 @@ public:
     PatchAddOn() noexcept;
     ~PatchAddOn() override;
 
-    HRESULT QueryInterface(const Guid* iid, void** out) override;
-    std::int32_t AddRef() override;
-    std::int32_t Release() override;
+    HRESULT QueryInterface(const Guid* iid, void** out) noexcept override;
+    std::int32_t AddRef() noexcept override;
+    std::int32_t Release() noexcept override;
 
-    HRESULT Initialize(std::intptr_t unused, IComponentHost* host) override;
-    HRESULT FinalConstruct() override;
-    HRESULT UnsupportedRequest(std::intptr_t unused) override;
+    HRESULT Initialize(std::intptr_t unused, IComponentHost* host) noexcept override;
+    HRESULT FinalConstruct() noexcept override;
+    HRESULT UnsupportedRequest(std::intptr_t unused) noexcept override;
 
-    std::int32_t GetEditorCount(HRESULT* out) override;
-    EditorDescriptor* CreateEditorDescriptor(std::int32_t kind, HRESULT* out) override;
-    EditorDescriptor* CreateEditorDescriptor2(std::int32_t kind, HRESULT* out) override;
-    HRESULT ReleaseEditorDescriptor(EditorDescriptor* descriptor) override;
+    std::int32_t GetEditorCount(HRESULT* out) noexcept override;
+    EditorDescriptor* CreateEditorDescriptor(std::int32_t kind, HRESULT* out) noexcept override;
+    EditorDescriptor* CreateEditorDescriptor2(std::int32_t kind, HRESULT* out) noexcept override;
+    HRESULT ReleaseEditorDescriptor(EditorDescriptor* descriptor) noexcept override;
 
-    QWidget* CreateEditorWindow(std::int32_t kind, HRESULT* out) override;
-    IEditorExtensions* GetEditorExtensions(QWidget* window, HRESULT* out) override;
-    HRESULT ShowEditorPage(QWidget* window, std::int32_t kind) override;
+    QWidget* CreateEditorWindow(std::int32_t kind, HRESULT* out) noexcept override;
+    IEditorExtensions* GetEditorExtensions(QWidget* window, HRESULT* out) noexcept override;
+    HRESULT ShowEditorPage(QWidget* window, std::int32_t kind) noexcept override;
 
-    HRESULT IgnoredNotification(std::intptr_t unused) override;
+    HRESULT IgnoredNotification(std::intptr_t unused) noexcept override;
 
 private:
     // `window` as a patch editor window that this add-on made, or null.

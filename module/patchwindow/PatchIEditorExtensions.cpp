@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include "tabcommon/CloseKey.h"
-
 #include <patcheditor/EditorKinds.h>
 #include <patcheditor/IHostFrame.h>
 #include <patcheditor/ObjectNames.h>
@@ -41,12 +39,6 @@ PatchIEditorExtensions::PatchIEditorExtensions(IGenericEditorPluginInterface* ad
 
 PatchIEditorExtensions::~PatchIEditorExtensions() = default;
 
-void PatchIEditorExtensions::makeShowKeys(NSTabCommon::PendingShortcuts& pending)
-{
-    CTabDialog::makeShowKeys(pending);
-    NSTabCommon::addCloseKey(pending, this);
-}
-
 IHostFrame* PatchIEditorExtensions::hostFrame()
 {
     return attachedFrame;
@@ -55,7 +47,7 @@ IHostFrame* PatchIEditorExtensions::hostFrame()
 // The operations of IEditorExtensions are ways in from the host: nothing escapes them, whether
 // thrown by our code or by the host's own slots and frame that they reach.
 
-HRESULT PatchIEditorExtensions::GetPrivateData(QVariant* out)
+HRESULT PatchIEditorExtensions::GetPrivateData(QVariant* out) noexcept
 {
     if (!out)
         return E_FAIL;
@@ -66,7 +58,7 @@ HRESULT PatchIEditorExtensions::GetPrivateData(QVariant* out)
     }
 }
 
-HRESULT PatchIEditorExtensions::SetPrivateData(const QVariant* in)
+HRESULT PatchIEditorExtensions::SetPrivateData(const QVariant* in) noexcept
 {
     if (!in)
         return E_FAIL;
@@ -78,11 +70,14 @@ HRESULT PatchIEditorExtensions::SetPrivateData(const QVariant* in)
     }
 }
 
-HRESULT PatchIEditorExtensions::SetHostFrame(IHostFrame* frame)
+HRESULT PatchIEditorExtensions::SetHostFrame(IHostFrame* frame) noexcept
 {
     if (frame == hostFrame())
         return S_OK;
     attachedFrame = frame;
+    // A window that has accepted a close calls nothing of the host's.
+    if (closing())
+        return S_OK;
     // The frame may close the window and turn the loop inside the call: nothing of the window is
     // touched afterwards. Its result is not used, and neither is its failure.
     try {
@@ -93,7 +88,7 @@ HRESULT PatchIEditorExtensions::SetHostFrame(IHostFrame* frame)
     return S_OK;
 }
 
-HRESULT PatchIEditorExtensions::GetAddOn(void** out)
+HRESULT PatchIEditorExtensions::GetAddOn(void** out) noexcept
 {
     if (!out)
         return E_FAIL;

@@ -23,15 +23,10 @@ public:
     // Whether `candidate` is the add-on that made this window. Any thread.
     bool madeBy(const IGenericEditorPluginInterface* candidate) const { return addOn == candidate; }
 
-    HRESULT GetPrivateData(QVariant* out) override;
-    HRESULT SetPrivateData(const QVariant* in) override;
-    HRESULT SetHostFrame(IHostFrame* frame) override;
-    HRESULT GetAddOn(void** out) override;
-
-protected:
-    // The tab switch keys, and the platform's Close key when the host shows the window as a window
-    // of its own.
-    void makeShowKeys(NSTabCommon::PendingShortcuts& pending) override;
+    HRESULT GetPrivateData(QVariant* out) noexcept override;
+    HRESULT SetPrivateData(const QVariant* in) noexcept override;
+    HRESULT SetHostFrame(IHostFrame* frame) noexcept override;
+    HRESULT GetAddOn(void** out) noexcept override;
 
 private:
     IHostFrame* attachedFrame = nullptr;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -14,16 +13,20 @@
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QPoint>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStringBuilder>
 #include <QVariant>
 
+#include "tabcommon/CloseKey.h"
 #include "tabcommon/PageStack.h"
 #include "tabcommon/PagesBesideTabBar.h"
 #include "tabcommon/PanelColours.h"
 #include "tabcommon/PendingShortcuts.h"
+#include "tabcommon/PrivateDataNumber.h"
 #include "tabcommon/ShowPageAction.h"
 #include "tabcommon/TabSwitchKeys.h"
+#include <patcheditor/CAppServer.h>
 #include <patcheditor/CVelmoraTabWidget.h>
 #include <patcheditor/IComponentHost.h>
 #include <patcheditor/ObjectNames.h>
@@ -136,50 +139,59 @@ CTabDialog::CTabDialog(std::uint8_t pageCount, IComponentHost* hostServices, QWi
     pageColour = colours.page;
     CTabDialog::setBGColour(colours.background);
 
-    tabWidget = new (std::nothrow) CVelmoraTabWidget(this, tabBarObjectName);
-    if (tabWidget) {
-        // The tab bar's palette carries the page stack's colours too: the bar paints its titles in
-        // colours of its own, and the stack, its child, inherits them instead of holding a
-        // palette of its own.
-        setPaletteColors(tabWidget, pageStackForeground, colours.page);
-        tabWidget->setEnblFontColor(QColor(255, 255, 255));
-        tabWidget->setDisablFontColor(QColor(0, 0, 0));
-        tabWidget->setTitleString(QString());
-        tabWidget->setTabWidth(tabWidth);
-        tabWidget->setAnchor(true);
-        tabWidget->setWidgetStackAnchor(true);
-    }
+    // The dialog owns both as its children from here on, so a throw below deletes them with it.
+    tabWidget = new CVelmoraTabWidget(this, tabBarObjectName);
+    // The tab bar's palette carries the page stack's colours too: the bar paints its titles in
+    // colours of its own, and the stack, its child, inherits them instead of holding a palette of
+    // its own.
+    setPaletteColors(tabWidget, pageStackForeground, colours.page);
+    tabWidget->setEnblFontColor(QColor(255, 255, 255));
+    tabWidget->setDisablFontColor(QColor(0, 0, 0));
+    tabWidget->setTitleString(QString());
+    tabWidget->setTabWidth(tabWidth);
+    tabWidget->setAnchor(true);
+    tabWidget->setWidgetStackAnchor(true);
 
-    // The stack belongs under the tab bar; without one it stays in the dialog so it is still owned.
-    pageStack = new (std::nothrow) PageStack(tabWidget ? static_cast<QWidget*>(tabWidget) : this);
-    if (pageStack) {
-        pageStack->setObjectName(QLatin1String(pageStackObjectName));
-        pageStack->reserve(pageCount);
-        pageStack->setGeometry(pageStackArea);
-        if (tabWidget)
-            pageStack->setAutoFillBackground(true);
-        else
-            setPaletteColors(pageStack, pageStackForeground, colours.page);
-        pageStack->setLineWidth(0);
-    }
+    pageStack = new PageStack(tabWidget);
+    pageStack->setObjectName(QLatin1String(pageStackObjectName));
+    pageStack->reserve(pageCount);
+    pageStack->setGeometry(pageStackArea);
+    pageStack->setAutoFillBackground(true);
+    pageStack->setLineWidth(0);
 
-    if (tabWidget)
-        layout->addWidget(tabWidget, 0, 0);
+    layout->addWidget(tabWidget, 0, 0);
 
     resize(initialSize(minimumSizeHint()));
     setAttribute(Qt::WA_WState_Polished, false);
 
-    if (tabWidget && pageStack) {
-        connect(tabWidget, &CVelmoraTabWidget::tabChanged, pageStack, &PageStack::raiseWidget);
-        connect(pageStack, &PageStack::aboutToShow, this, &CTabDialog::requestRaisedPage);
-        tabWidget->installEventFilter(this);
-    }
+    connect(tabWidget, &CVelmoraTabWidget::tabChanged, pageStack, &PageStack::raiseWidget);
+    connect(pageStack, &PageStack::aboutToShow, this, &CTabDialog::requestRaisedPage);
+    tabWidget->installEventFilter(this);
 
     pageInfos.resize(pageCount);
 }
 
 // The page records go with the vector, before the widgets that they point to.
 CTabDialog::~CTabDialog() = default;
+
+bool CTabDialog::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Close:
+        // Accepted by every handler of the window's: a window that deletes itself on close is
+        // gone as far as the host is concerned, though its deferred delete is still to come.
+        if (event->isAccepted() && testAttribute(Qt::WA_DeleteOnClose))
+            closeAccepted = true;
+        break;
+    case QEvent::ParentChange:
+        followWindowState();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
 
 void CTabDialog::showEvent(QShowEvent* event)
 {
@@ -196,13 +208,22 @@ void CTabDialog::showEvent(QShowEvent* event)
         } catch (...) {
         }
     }
+    followWindowState();
     QWidget::showEvent(event);
 }
 
 void CTabDialog::makeShowKeys(PendingShortcuts& pending)
 {
-    if (tabWidget && pageStack)
-        addTabSwitchKeys(pending, this, tabWidget);
+    addTabSwitchKeys(pending, this, tabWidget);
+    closeKey = &addCloseKey(pending, this);
+}
+
+void CTabDialog::followWindowState()
+{
+    // A window docked into a host's window leaves the Close key to the host, whose own Ctrl+W
+    // would otherwise be ambiguous; undocked again, it has its own once more.
+    if (closeKey)
+        closeKey->setEnabled(isWindow());
 }
 
 QSize CTabDialog::initialSize(QSize minimumSizeHint)
@@ -213,35 +234,33 @@ QSize CTabDialog::initialSize(QSize minimumSizeHint)
 void CTabDialog::setBGColour(QColor colour)
 {
     setPaletteBackgroundColor(this, colour);
+    // Called by the constructor before the tab bar exists.
     if (tabWidget)
         tabWidget->setTabBGColour(colour);
 }
 
 void CTabDialog::setDisabledFontColour(QColor colour)
 {
-    if (tabWidget)
-        tabWidget->setDisablFontColor(colour);
+    tabWidget->setDisablFontColor(colour);
 }
 
 void CTabDialog::setDisabledTabColour(QColor colour)
 {
-    if (tabWidget)
-        tabWidget->setDisablTabColor(colour);
+    tabWidget->setDisablTabColor(colour);
 }
 
 void CTabDialog::setPageColour(QColor colour, bool refresh)
 {
     pageColour = colour;
-    if (tabWidget) {
-        setPaletteBackgroundColor(tabWidget, colour);
-        // With no current tab there is nothing to refresh; -1 would read as "show page 0 now".
-        const int current = tabWidget->tabId();
-        if (refresh && current >= 0)
-            requestPage(current);
-    }
-    // A stack that inherits the bar's colours follows them; one with colours of its own is given
+    setPaletteBackgroundColor(tabWidget, colour);
+    // With no current tab there is nothing to refresh; -1 would read as "show page 0 now". The
+    // refresh is no choice: it carries out the latest, and a later one supersedes it.
+    const int current = tabWidget->tabId();
+    if (refresh && current >= 0)
+        postRequest(current, latestChoice.load());
+    // A stack that inherits the bar's colours follows them; one given colours of its own is given
     // the new one too.
-    if (pageStack && (!tabWidget || pageStack->testAttribute(Qt::WA_SetPalette)))
+    if (pageStack->testAttribute(Qt::WA_SetPalette))
         setPaletteBackgroundColor(pageStack, colour);
 }
 
@@ -266,20 +285,17 @@ void CTabDialog::addPage(Guid classId, const QString& title)
     if (n >= int(pageInfos.size()))
         return;
 
-    auto* page = new QWidget(pageStack ? static_cast<QWidget*>(pageStack) : this);
+    auto* page = new QWidget(pageStack);
     page->setObjectName(placeholderName(n));
-    if (pageStack)
-        pageStack->addWidget(page, n);
+    pageStack->addWidget(page, n);
 
-    if (tabWidget) {
-        // Joined in one allocation of the final length: appending to the string the tab bar
-        // shares would copy it first and grow it again for the title.
-        const QString titles = tabWidget->titleString();
-        if (titles.isEmpty())
-            tabWidget->setTitleString(title);
-        else
-            tabWidget->setTitleString(titles % QLatin1Char(';') % title);
-    }
+    // Joined in one allocation of the final length: appending to the string the tab bar shares
+    // would copy it first and grow it again for the title.
+    const QString titles = tabWidget->titleString();
+    if (titles.isEmpty())
+        tabWidget->setTitleString(title);
+    else
+        tabWidget->setTitleString(titles % QLatin1Char(';') % title);
 
     pageInfos[n] = tabDialogInfo{classId, page, false};
     ++registeredPages;
@@ -293,108 +309,103 @@ bool CTabDialog::hasContent(int page) const
 
 void CTabDialog::openAt(int page)
 {
-    if (tabWidget) {
+    const Choice opening = makeChoice();
+    {
         // The window is nobody's yet: no slot of the host's would hear this change, and the page
         // stack's echo would ask for nothing. So the bar changes quietly and the stack is turned
         // to match it.
-        try {
-            const QSignalBlocker quiet(tabWidget);
-            tabWidget->changeTab(page);
-            if (pageStack)
-                pageStack->showWidget(tabWidget->tabId());
-        } catch (...) {
-        }
+        const QSignalBlocker quiet(tabWidget);
+        tabWidget->changeTab(page);
+        pageStack->showWidget(tabWidget->tabId());
     }
-    openingPending = true;
-    requestPage(openingPageRequest);
+    // A window that cannot be asked for its page is not made; one that nothing would deliver the
+    // request to (no dispatcher, an application going) opens without it, as any request is dropped.
+    if (!postRequest(page, opening) && CAppServer::s_marshallDispatcher && showPageRequestsPass())
+        throw std::bad_alloc();
 }
 
 void CTabDialog::showPage(int ipage)
 {
-    const int page = ipage >= 0 ? ipage : ~ipage;
-    if (!namesPage(page)) {
-        // Dropped when it arrives, as a request; nothing to show at once.
-        if (ipage >= 0)
-            requestPage(ipage);
-        return;
-    }
-    openingPending = false;
     if (ipage >= 0)
-        requestPage(page);
+        requestPage(ipage);
     else
-        showPageNow(page);
+        showPageNow(~ipage);
 }
 
 // Both halves are reached from the host, from signals and from the dispatcher: nothing may escape
 // them.
 void CTabDialog::requestPage(int page)
 {
-    postShowPageRequest(this, page);
+    // A number beyond the pages (from any thread: the count is fixed once the window is built)
+    // is dropped when it arrives, and supersedes nothing.
+    postRequest(page, namesPage(page) ? makeChoice() : 0);
 }
 
 void CTabDialog::showPageNow(int page)
 {
-    if (page == openingPageRequest) {
-        if (!openingPending.exchange(false) || !tabWidget)
-            return;
-        page = tabWidget->tabId();
-    }
-    if (!namesPage(page))
+    if (namesPage(page))
+        carryOut(page, makeChoice());
+}
+
+bool CTabDialog::postRequest(int page, Choice choice) noexcept
+{
+    return postShowPageRequest(this, page, choice);
+}
+
+void CTabDialog::carryOut(int page, Choice choice) noexcept
+{
+    if (closeAccepted || !namesPage(page) || !isLatest(choice))
         return;
     try {
-        showRegisteredPageNow(page);
+        showRegisteredPageNow(page, choice);
     } catch (...) {
     }
 }
 
-void CTabDialog::showRegisteredPageNow(int page)
+void CTabDialog::showRegisteredPageNow(int page, Choice choice)
 {
     // Every call out of here (into the host, or the tab bar's tabChanged to the host's slots) may
     // delete this dialog; after one, nothing of it is touched unless this still points to it.
-    // Without it nothing could be checked, so a guard that cannot be made drops the visit.
     const QPointer<CTabDialog> self(this);
     tabDialogInfo* info = &pageInfos[page];
     // A page the host is making already gets no second content from a request delivered meanwhile.
     if (!info->created && !info->beingMade && hostServices) {
-        const int tabBefore = tabWidget ? tabWidget->tabId() : -1;
         // Whatever the host throws stays here: the tab still changes, the next visit asks again.
         try {
             createPageContent(*info, self);
         } catch (...) {
         }
-        if (!self)
-            return;
-        // Another tab chosen while the host worked (a click, a request it delivered) is the later
-        // choice: it stands.
-        if (tabWidget && tabWidget->tabId() != tabBefore)
+        // A choice made while the host worked (a click, a request it delivered, its own call) is
+        // the later one: it stands.
+        if (!self || closeAccepted || !isLatest(choice))
             return;
     }
-    if (tabWidget) {
-        // The tab change raises the page in the stack, whose aboutToShow would post a request for
-        // the page being shown right now: at best redundant, and two of them for different pages
-        // would re-request each other for ever. Only that echo is dropped; a page that a host's
-        // slot on tabChanged brings to the front meanwhile is requested as usual.
-        const ScopedValue<int> showing(self, pageBeingShown, page);
-        tabWidget->changeTab(page);
-    }
+    // The tab change raises the page in the stack, whose aboutToShow would post a request for the
+    // page being shown right now: at best redundant, and two of them for different pages would
+    // re-request each other for ever. Only that echo is no choice; a page that a host's slot on
+    // tabChanged brings to the front meanwhile is chosen as usual.
+    const ScopedValue<int> showing(self, pageBeingShown, page);
+    tabWidget->changeTab(page);
 }
 
 void CTabDialog::requestRaisedPage(int page)
 {
-    if (page == pageBeingShown)
-        return;
-    openingPending = false;
-    requestPage(page);
+    if (page != pageBeingShown)
+        requestPage(page);
 }
 
 void CTabDialog::chooseTab(int tab)
 {
-    openingPending = false;
-    if (tabWidget->tabId() != tab)
-        // Its echo from the page stack requests the page.
+    if (closeAccepted)
+        return;
+    if (tabWidget->tabId() != tab) {
+        // Its echo from the page stack makes the choice and requests the page.
         tabWidget->changeTab(tab);
-    else if (!hasContent(tab))
-        requestPage(tab);
+        return;
+    }
+    const Choice choice = makeChoice();
+    if (!hasContent(tab))
+        postRequest(tab, choice);
 }
 
 bool CTabDialog::eventFilter(QObject* watched, QEvent* event)
@@ -405,8 +416,13 @@ bool CTabDialog::eventFilter(QObject* watched, QEvent* event)
     const auto* press = static_cast<QMouseEvent*>(event);
     const int current = tabWidget->tabId();
     if (press->button() == Qt::LeftButton && current >= 0 &&
-        tabWidget->tabRect(current).contains(press->position().toPoint()))
-        chooseTab(current);
+        tabWidget->tabRect(current).contains(press->position().toPoint())) {
+        // Run from Qt's event delivery: nothing thrown goes on.
+        try {
+            chooseTab(current);
+        } catch (...) {
+        }
+    }
     return false;
 }
 
@@ -419,9 +435,10 @@ void CTabDialog::createPageContent(tabDialogInfo& info, const QPointer<CTabDialo
     // A widget left in `made` by a failed (or throwing) call stays the host's: it is not touched.
     if (FAILED(result) || !made)
         return;
-    // Content handed back for a window that went during the call is deleted with this.
+    // Content handed back for a window that went, or accepted a close, during the call is deleted
+    // with this.
     std::unique_ptr<QWidget> handedOver(made);
-    if (!self)
+    if (!self || closeAccepted)
         return;
     // From here the content is removed on every way out that does not record it, so a later
     // visit never finds a second one in the placeholder.
@@ -430,7 +447,7 @@ void CTabDialog::createPageContent(tabDialogInfo& info, const QPointer<CTabDialo
 
     const QPoint origin(0, 0);
     hostServices->EmbedComponent(content.get(), info.page, origin, true);
-    if (!self || !content.get())
+    if (!self || closeAccepted || !content.get())
         return;
     // The layout is made whole, holding the content, before the placeholder takes it: a failure
     // on the way leaves the placeholder without one, and the next visit lays out afresh.
@@ -449,7 +466,7 @@ HRESULT CTabDialog::getPrivateData(QVariant* out)
 {
     if (!out)
         return E_FAIL;
-    *out = QVariant(tabWidget ? tabWidget->tabId() : -1);
+    *out = QVariant(tabWidget->tabId());
     return S_OK;
 }
 
@@ -458,27 +475,14 @@ HRESULT CTabDialog::setPrivateData(const QVariant* in)
     if (!in)
         return E_FAIL;
     const int tab = tabNumberOf(*in);
-    if (tabWidget && tab >= 0 && tab < tabWidget->tabCount())
+    if (tab >= 0 && tab < tabWidget->tabCount())
         chooseTab(tab);
     return S_OK;
 }
 
 int CTabDialog::tabNumberOf(const QVariant& data)
 {
-    // Converted to an int directly, a number beyond an int would wrap round onto a tab, and a
-    // fraction be rounded onto one.
-    const int type = data.typeId();
-    bool isNumber = false;
-    if (type != QMetaType::Double && type != QMetaType::Float) {
-        const qlonglong whole = data.toLongLong(&isNumber);
-        if (isNumber)
-            return whole >= INT_MIN && whole <= INT_MAX ? int(whole) : -1;
-    }
-    const double value = data.toDouble(&isNumber);
-    if (!isNumber)
-        return 0;
-    const bool fitsAnInt = value >= double(INT_MIN) && value <= double(INT_MAX);
-    return fitsAnInt && std::trunc(value) == value ? int(value) : -1;
+    return privateDataTabNumber(data);
 }
 
 } // namespace NSTabCommon

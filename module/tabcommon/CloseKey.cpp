@@ -26,10 +26,10 @@ const QList<QKeySequence>& closeKeys()
 
 } // namespace
 
-void addCloseKey(PendingShortcuts& pending, QWidget* window)
+QShortcut& addCloseKey(PendingShortcuts& pending, QWidget* window)
 {
-    if (!window->isWindow())
-        return;
+    // Active while the window is the active one, from any widget inside it: two editor windows
+    // each close only themselves.
     QShortcut& shortcut = pending.add(window, Qt::WindowShortcut, closeKeys());
     // A window that deletes itself on close does so later, not inside the signal. Run from Qt's
     // key delivery, so nothing thrown on the way (a host's filter on the close) goes further.
@@ -39,6 +39,7 @@ void addCloseKey(PendingShortcuts& pending, QWidget* window)
         } catch (...) {
         }
     });
+    return shortcut;
 }
 
 } // namespace NSTabCommon

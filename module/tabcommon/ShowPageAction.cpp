@@ -11,17 +11,23 @@ void acceptShowPageRequests()
     Gate::open();
 }
 
-void postShowPageRequest(CTabDialog* dialog, int page) noexcept
+bool showPageRequestsPass() noexcept
 {
-    Gate::post(dialog, showPageCallback, page);
+    return Gate::isOpen();
+}
+
+bool postShowPageRequest(CTabDialog* dialog, int page, std::uint64_t choice) noexcept
+{
+    return Gate::post(dialog, showPageCallback, page, choice);
 }
 
 void showPageCallback(QObject* object, int number)
 {
     if (number < 0)
         return;
-    if (CTabDialog* dialog = page_request::windowOf<CTabDialog>(object))
-        dialog->showPageNow(number);
+    const ShowPageAction* action = page_request::carrierOf<CTabDialog>(object);
+    if (CTabDialog* dialog = action ? action->window.data() : nullptr)
+        dialog->carryOut(number, action->choice);
 }
 
 } // namespace NSTabCommon

@@ -131,6 +131,8 @@ void laterChoiceWins(CheckContext& context)
                               std::to_string(chosen) + " before the loop turns");
 }
 
+// Requests from several threads at once: the choice made last is one thread's last request, so
+// the window ends on one of those pages, the only one made.
 void requestsFromThreads(CheckContext& context)
 {
     HostedAddOn addOn(context);
@@ -138,27 +140,30 @@ void requestsFromThreads(CheckContext& context)
     settleEvents(1);
     const int perThread = context.scaled(20);
     const int count = addOn.catalogue.editorCount;
-    std::set<int> shown{addOn.pageOf(1)};
-    for (int t = 0; t < 4; ++t) {
-        for (int i = 0; i < perThread; ++i)
-            shown.insert(addOn.pageOf((t + i) % count + 1));
-    }
+    const auto kindAsked = [count](int t, int i) { return (t + i) % count + 1; };
+    std::set<int> lastOfEach;
+    for (int t = 0; t < 4; ++t)
+        lastOfEach.insert(addOn.pageOf(kindAsked(t, perThread - 1)));
     std::vector<std::thread> threads;
     std::vector<int> refused(4, 0);
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < perThread; ++i)
-                refused[std::size_t(t)] +=
-                    addOn->ShowEditorPage(window, (t + i) % count + 1) != S_OK;
+                refused[std::size_t(t)] += addOn->ShowEditorPage(window, kindAsked(t, i)) != S_OK;
         });
     }
     for (std::thread& thread : threads)
         thread.join();
-    for (int count : refused)
-        check(count == 0, "ShowEditorPage from a plain thread did not answer S_OK");
+    for (int refusals : refused)
+        check(refusals == 0, "ShowEditorPage from a plain thread did not answer S_OK");
     settleEvents(2);
     check(addOn.host.breach().empty(), addOn.host.breach());
-    addOn.checkContents(window, shown, "after requests from 4 threads: ");
+    const int now = addOn.currentTab(window);
+    check(lastOfEach.count(now) == 1,
+          "after requests from 4 threads the window for kind 1 shows page " + std::to_string(now) +
+              ", which no thread asked for last");
+    // Every choice was made before the loop turned: only the last one's page is made.
+    addOn.checkContents(window, {addOn.pageOf(1), now}, "after requests from 4 threads: ");
     context.note = std::to_string(4 * perThread) + " requests from 4 threads";
 }
 
@@ -286,6 +291,8 @@ void closedWindowsCallNothing(CheckContext& context)
         closedWindowCallsNothing(context, before);
 }
 
+// Every page requested many times, with the loop turning after each page's requests: each is made
+// once, on its first visit, and never again.
 void contentIsAskedOncePerPage(CheckContext& context)
 {
     HostedAddOn addOn(context);
@@ -293,10 +300,11 @@ void contentIsAskedOncePerPage(CheckContext& context)
     QWidget* window = addOn.open(catalogue.kind(5));
     for (int round = 0; round < context.scaled(2); ++round) {
         for (int kind = 1; kind <= catalogue.editorCount; ++kind) {
-            addOn->ShowEditorPage(window, kind);
             addOn->ShowEditorPage(window, catalogue.editorCount + 1 - kind);
+            addOn->ShowEditorPage(window, kind);
+            addOn->ShowEditorPage(window, kind);
+            settleEvents(1 + round % 2);
         }
-        settleEvents(1 + round % 2);
     }
     settleEvents(1);
     const int pages = int(catalogue.pages.size());
@@ -305,7 +313,6 @@ void contentIsAskedOncePerPage(CheckContext& context)
               std::to_string(pages) + (pages == 1 ? " page" : " pages"));
     addOn.checkContents(window, {catalogue.pages.begin(), catalogue.pages.end()});
 }
-
 } // namespace
 
 void requestChecks(std::vector<Check>& tests)

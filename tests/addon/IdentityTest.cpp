@@ -149,11 +149,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"AllZero", Guid()}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AddOnTest, NullIdentifierOrNullOutAnswersEPointerAndChangesNothing)
+// As COM has it, a failure leaves null in an out-pointer there is; no reference is taken.
+TEST_F(AddOnTest, NullIdentifierOrNullOutAnswersEPointerAndTakesNoReference)
 {
     void* out = untouched;
     EXPECT_EQ(addOn->QueryInterface(nullptr, &out), E_POINTER);
-    EXPECT_EQ(out, untouched);
+    EXPECT_EQ(out, nullptr);
     EXPECT_EQ(addOn->QueryInterface(&pluginInterface, nullptr), E_POINTER);
     EXPECT_EQ(addOn->QueryInterface(&unknown, nullptr), E_POINTER);
     EXPECT_EQ(addOn->QueryInterface(nullptr, nullptr), E_POINTER);

@@ -27,9 +27,10 @@ TEST_F(ModuleSession, TwoRequestsForOnePageAreBothDeliveredAndFillItOnce)
     EXPECT_NE(contentOf(window, 3), nullptr);
 }
 
-// A page shown now while an earlier request is still queued: the queued one is carried out when
-// it arrives, and the window then rests there; tab changes send no requests back and forth.
-TEST_F(ModuleSession, ImmediatePageWhileARequestWaitsSettlesOnTheLaterOne)
+// A page shown now while an earlier request is still queued: the page shown now is the later
+// choice, so the queued request changes nothing when it arrives, and the window rests there; tab
+// changes send no requests back and forth.
+TEST_F(ModuleSession, ImmediatePageWhileARequestWaitsIsTheLaterChoiceAndStands)
 {
     QWidget* window = openSettledWindow(1);
     ASSERT_NE(window, nullptr);
@@ -38,9 +39,9 @@ TEST_F(ModuleSession, ImmediatePageWhileARequestWaitsSettlesOnTheLaterOne)
     EXPECT_EQ(tabBarOf(window)->tabId(), 1);
 
     EXPECT_EQ(requestsAfterSettling(4), 0);
-    EXPECT_EQ(tabBarOf(window)->tabId(), 4);
+    EXPECT_EQ(tabBarOf(window)->tabId(), 1);
     EXPECT_NE(contentOf(window, 1), nullptr);
-    EXPECT_NE(contentOf(window, 4), nullptr);
+    EXPECT_EQ(contentOf(window, 4), nullptr) << "a superseded request made its page";
 }
 
 // A host restores a window's tab right after opening it, before the opening request arrives: the

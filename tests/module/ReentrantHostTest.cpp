@@ -137,9 +137,9 @@ INSTANTIATE_TEST_SUITE_P(Requests, RequestFromInsideCreateComponent,
                              return std::string(info.param.name);
                          });
 
-// A second request is delivered while the host waits in CreateComponent for page 3's content:
-// one for the page being made does not ask the host again; one for another page wins, and the
-// first does not turn the tab back when its call returns.
+// A second request made before the loop turns, while the host will wait in CreateComponent for
+// the content it is asked for: one for the same page asks the host once; one for another page is
+// the later choice, so the first is superseded before it arrives and asks the host for nothing.
 struct WaitRow {
     const char* name;
     int secondKind;
@@ -155,7 +155,7 @@ void PrintTo(const WaitRow& row, std::ostream* os)
 class RequestDeliveredWhileTheHostWaits : public ReentrantHost,
                                           public ::testing::WithParamInterface<WaitRow> {};
 
-TEST_P(RequestDeliveredWhileTheHostWaits, EachPageIsMadeOnceAndTheLaterRequestStands)
+TEST_P(RequestDeliveredWhileTheHostWaits, EachPageIsMadeOnceAndTheLaterChoiceStands)
 {
     const WaitRow& row = GetParam();
     QWidget* window = openSettledWindow(1);
@@ -168,7 +168,7 @@ TEST_P(RequestDeliveredWhileTheHostWaits, EachPageIsMadeOnceAndTheLaterRequestSt
 
 INSTANTIATE_TEST_SUITE_P(Requests, RequestDeliveredWhileTheHostWaits,
                          ::testing::Values(WaitRow{"ForThePageBeingMade", 4, 3, {0, 3}},
-                                           WaitRow{"ForAnotherPage", 5, 4, {0, 3, 4}}),
+                                           WaitRow{"ForAnotherPage", 5, 4, {0, 4}}),
                          [](const ::testing::TestParamInfo<WaitRow>& info) {
                              return std::string(info.param.name);
                          });

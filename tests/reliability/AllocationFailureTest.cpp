@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QPointer>
@@ -172,19 +173,15 @@ TEST_F(AllocationFailure, ADeferredRequestIsCarriedOutOrLostWithoutTrace)
     RecordProperty("failures_injected", injected);
 }
 
-// What a window made under allocation failure lacks.
-enum class Lack { Window, TabBar, PageStack, Shortcuts, OpeningRequest, Nothing };
-
-// A window made under allocation failure: none at all, or one that lacks its tab bar, its page
-// stack or its opening request. Its shortcuts (the two tab switching ones, the Close key) are made
-// on its first show, so no failure inside CreateEditorWindow takes them from a window that has its
-// tab bar and stack. Whatever it lacks, the host's operations on it answer, its close deletes it
-// with its contents, and nothing leaks.
-TEST_F(AllocationFailure, AWindowLackingAnyPartStillAnswersAndClosesCleanly)
+// A window made while allocations fail is whole or not made at all: null and E_FAIL, with nothing
+// of it left (no widget, no request, nothing leaked); a window that is made has its tab bar, its
+// page stack and its opening request, answers the host and closes cleanly. Its shortcuts are made
+// on its first show, so no failure inside CreateEditorWindow concerns them.
+TEST_F(AllocationFailure, AWindowIsMadeWholeOrNotAtAll)
 {
     IGenericEditorPluginInterface* addOn = initialisedAddOn();
     ASSERT_NE(addOn, nullptr);
-    std::multiset<Lack> lacks;
+    int refused = 0;
     const int injected = failEachAllocationInTurn(
         "CreateEditorWindow(4)",
         [&] {
@@ -196,44 +193,21 @@ TEST_F(AllocationFailure, AWindowLackingAnyPartStillAnswersAndClosesCleanly)
             auto [window, result] = made;
             if (!window) {
                 EXPECT_EQ(result, E_FAIL);
-                lacks.insert(Lack::Window);
+                EXPECT_NE(failed, 0) << "no window though every allocation succeeded";
+                EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "a part was left behind";
+                settleEvents();
+                EXPECT_EQ(dispatcher.delivered(), 0) << "a window not made asked for a page";
+                ++refused;
                 return;
             }
+            EXPECT_EQ(failed, 0) << "a window made though an allocation failed";
             EXPECT_EQ(result, S_OK);
             QPointer<QWidget> guard(window);
-            const bool hasTabBar = tabBarOf(window) != nullptr;
-            const bool hasStack = window->findChild<QWidget*>(QStringLiteral("pageStack"));
-            // The window makes its shortcuts when it is first shown; the show event alone tells
-            // it, without the font and paint set-up of a real show.
-            QShowEvent shown;
-            QCoreApplication::sendEvent(window, &shown);
-            const bool hasKeys =
-                window->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly).size() == 3;
+            ASSERT_NE(tabBarOf(window), nullptr);
+            ASSERT_NE(window->findChild<QWidget*>(QStringLiteral("pageStack")), nullptr);
+            EXPECT_EQ(tabBarOf(window)->tabId(), 3);
             settleEvents();
-            const bool opened = contentOf(window, 3) != nullptr;
-            const Lack lack = !hasTabBar  ? Lack::TabBar
-                              : !hasStack ? Lack::PageStack
-                              : !hasKeys  ? Lack::Shortcuts
-                              : !opened   ? Lack::OpeningRequest
-                                          : Lack::Nothing;
-            lacks.insert(lack);
-            EXPECT_EQ(lack == Lack::Nothing, failed == 0);
-            // The tab it opens at is current from the start, opening request or not.
-            if (hasTabBar) {
-                EXPECT_EQ(tabBarOf(window)->tabId(), 3);
-            }
-
-            IEditorExtensions* extensions = addOn->GetEditorExtensions(window, nullptr);
-            ASSERT_NE(extensions, nullptr);
-            for (int kind : {2, 0, -5, 9})
-                EXPECT_EQ(addOn->ShowEditorPage(window, kind), S_OK);
-            const QVariant page(1);
-            EXPECT_EQ(extensions->SetPrivateData(&page), S_OK);
-            QVariant saved;
-            EXPECT_EQ(extensions->GetPrivateData(&saved), S_OK);
-            EXPECT_EQ(saved.toInt(), hasTabBar ? 1 : -1);
-            settleEvents();
-            EXPECT_NE(contentOf(window, 0), nullptr) << "the immediate request made no content";
+            EXPECT_NE(contentOf(window, 3), nullptr) << "the opening request made no content";
 
             window->close();
             settleEvents();
@@ -241,12 +215,8 @@ TEST_F(AllocationFailure, AWindowLackingAnyPartStillAnswersAndClosesCleanly)
             EXPECT_EQ(host.liveWidgets(), 0);
             EXPECT_EQ(dispatcher.liveTargets(), 0);
         });
-    EXPECT_EQ(lacks.count(Lack::Window), 1u);
-    EXPECT_GE(lacks.count(Lack::TabBar), 1u);
-    EXPECT_GE(lacks.count(Lack::PageStack), 1u);
-    EXPECT_EQ(lacks.count(Lack::Shortcuts), 0u);
-    EXPECT_GE(lacks.count(Lack::OpeningRequest), 1u);
-    EXPECT_EQ(lacks.count(Lack::Nothing), 1u);
+    EXPECT_EQ(refused, injected);
+    EXPECT_GE(injected, 2) << "the window and its opening request are allocated without throwing";
     EXPECT_EQ(addOn->Release(), 0);
     RecordProperty("failures_injected", injected);
 }

@@ -2,8 +2,10 @@
 // foreign widget, near-miss interface identifier and odd private-data variant answers as the
 // interface says, with no crash and nothing left behind.
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -124,16 +126,17 @@ TEST_F(BadInput, ShowEditorPageTakesTheImmediateOrDeferredPathOrShowsNothing)
     }
 }
 
-// A host that sends a burst of requests for different pages before the loop turns: each is carried
-// out in turn, the last one decides the page, and the loop then comes to rest (checked at the end).
+// A host that sends a burst of requests for different pages before the loop turns: the last one
+// that names a page is the choice that stands, the others make nothing, and the loop then comes to
+// rest (checked at the end).
 TEST_F(BadInput, ABurstOfRequestsForDifferentPagesEndsOnTheLastAndLetsTheLoopRest)
 {
     QWidget* window = openSettledWindow(1);
-    for (std::int32_t kind : {3, 6, 2, 9, 5})
+    for (std::int32_t kind : {3, 6, 2, 5, 9})
         EXPECT_EQ(addOn->ShowEditorPage(window, kind), S_OK);
     settleEvents();
     EXPECT_EQ(tabBarOf(window)->tabId(), 4);
-    EXPECT_EQ(filledPages(window), (std::vector<int>{0, 1, 2, 4, 5}));
+    EXPECT_EQ(filledPages(window), (std::vector<int>{0, 4}));
 }
 
 TEST_F(BadInput, NullOutPointersAreTakenWhereAllowedAndRefusedElsewhere)
@@ -148,10 +151,11 @@ TEST_F(BadInput, NullOutPointersAreTakenWhereAllowedAndRefusedElsewhere)
     EXPECT_EQ(addOn->GetEditorExtensions(nullptr, nullptr), nullptr);
     EXPECT_EQ(addOn->ReleaseEditorDescriptor(nullptr), E_FAIL);
 
-    // A null identifier or out-pointer is refused without a reference taken.
+    // A null identifier or out-pointer is refused without a reference taken; as COM has it, a
+    // failure leaves null where there is somewhere to leave it.
     void* out = &out;
     EXPECT_EQ(addOn->QueryInterface(nullptr, &out), E_POINTER);
-    EXPECT_EQ(out, &out);
+    EXPECT_EQ(out, nullptr);
     EXPECT_EQ(addOn->QueryInterface(&IID_IUnknown, nullptr), E_POINTER);
     EXPECT_EQ(addOn->QueryInterface(nullptr, nullptr), E_POINTER);
     EXPECT_EQ(addOn->AddRef(), 2);
@@ -223,7 +227,8 @@ TEST_F(BadInput, IdentifiersOneBitAwayFromAnAcceptedOneAreRefused)
 }
 
 // A variant handed to SetPrivateData and the tab a window that shows page 5 shows afterwards:
-// numbers with no tab, fractions and numbers beyond an int leave the tab bar alone.
+// numbers with no tab, fractions and numbers beyond an int, however written, leave the tab bar
+// alone; what is no number (a boolean, a character, text that is not a number in full) is 0.
 struct PrivateDataCase {
     const char* what;
     QVariant value;
@@ -240,14 +245,34 @@ TEST_F(BadInput, PrivateDataOfAnyVariantNamesATabOrChangesNothingAndIsNeverRefus
         {"page count", QVariant(6), 5},
         {"fractional double", QVariant(2.7), 5},
         {"negative double", QVariant(-0.6), 5},
-        {"bool", QVariant(true), 1},
+        {"whole double", QVariant(3.0), 3},
+        {"infinite double", QVariant(std::numeric_limits<double>::infinity()), 5},
+        {"not-a-number double", QVariant(std::numeric_limits<double>::quiet_NaN()), 5},
+        {"bool", QVariant(true), 0},
+        {"character", QVariant(QChar('2')), 0},
         {"numeric string", QVariant(QStringLiteral("3")), 3},
         {"padded string", QVariant(QStringLiteral(" 4 ")), 4},
+        {"whole string with a point", QVariant(QStringLiteral("2.0")), 2},
+        {"string with an exponent", QVariant(QStringLiteral("0.3e1")), 3},
+        {"fraction string", QVariant(QStringLiteral("2.5")), 5},
+        {"overflowing exponent", QVariant(QStringLiteral("1e400")), 5},
+        {"negative overflowing exponent", QVariant(QStringLiteral("-1e400")), 5},
+        {"underflowing exponent", QVariant(QStringLiteral("1e-400")), 5},
+        {"zero with any exponent", QVariant(QStringLiteral("0e-400")), 0},
+        {"400 digits", QVariant(QString(400, QLatin1Char('9'))), 5},
+        {"400 digits naming a tab",
+         QVariant(QString(397, QLatin1Char('0')) + QStringLiteral("001")), 1},
+        {"beyond an int as text", QVariant(QStringLiteral("4294967298")), 5},
+        {"number then text", QVariant(QStringLiteral("2x")), 0},
+        {"byte string", QVariant(QByteArray("3")), 3},
+        {"byte string with a NUL", QVariant(QByteArray("2\0x", 3)), 0},
         {"text", QVariant(QStringLiteral("abc")), 0},
         {"empty", QVariant(), 0},
         {"list", QVariant(QVariantList{QVariant(3)}), 0},
         {"large qlonglong", QVariant(qlonglong(1) << 40), 5},
         {"qlonglong with page bits", QVariant((qlonglong(1) << 32) + 2), 5},
+        {"negative qlonglong with page bits", QVariant(-(qlonglong(1) << 32) + 2), 5},
+        {"unsigned beyond an int", QVariant(qulonglong(1) << 63), 5},
     };
     for (const PrivateDataCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -258,7 +283,10 @@ TEST_F(BadInput, PrivateDataOfAnyVariantNamesATabOrChangesNothingAndIsNeverRefus
         const int createsBefore = host.createCount();
 
         EXPECT_EQ(extensions->SetPrivateData(&given), S_OK);
-        EXPECT_EQ(given, c.value) << "the caller's variant changed";
+        // NaN equals nothing, itself included: its copy is the caller's when both are NaN.
+        const bool bothNaN = c.value.typeId() == QMetaType::Double &&
+                             std::isnan(given.toDouble()) && std::isnan(c.value.toDouble());
+        EXPECT_TRUE(given == c.value || bothNaN) << "the caller's variant changed";
         EXPECT_EQ(tabBarOf(window)->tabId(), c.tabAfter);
         EXPECT_EQ(host.createCount(), createsBefore) << "content made during the call";
 

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -139,9 +140,11 @@ TEST_F(PageRequestTest, OnlyACarrierOfThatWindowTypeGivesAWindowBack)
     EXPECT_EQ(page_request::windowOf<PageWindow>(&otherCarrier), nullptr);
 }
 
-// The gate is closed until a window opens it: a request made before drops during the call, with
-// nothing made; once open it posts as post does. (Its closing, at the application's exit, is
-// proved on the module: tests/module/ApplicationExitTest.cpp.)
+// The gate is closed until it is opened: a request made before from another thread drops during
+// the call, with nothing made; one made on the window's own thread, where the application lives,
+// opens it (a window that outlived one application is asked for pages under the next). Once open
+// it posts as post does. (Its closing, at the application's exit, is proved on the module:
+// tests/module/ApplicationExitTest.cpp.)
 class GatedWindow : public PageWindow {};
 
 void showGatedPage(QObject* carrier, int page)
@@ -151,22 +154,99 @@ void showGatedPage(QObject* carrier, int page)
         window->shown.push_back(page);
 }
 
-TEST_F(PageRequestTest, ExitGateDropsRequestsUntilAWindowOpensIt)
+TEST_F(PageRequestTest, ExitGateDropsRequestsFromOtherThreadsUntilOpenedOnTheWindowsThread)
 {
     using Gate = page_request::ExitGate<GatedWindow>;
     GatedWindow gated;
-    EXPECT_FALSE(Gate::post(&gated, showGatedPage, 1));
+    bool postedFromWorker = true;
+    std::thread([&] { postedFromWorker = Gate::post(&gated, showGatedPage, 1); }).join();
+    EXPECT_FALSE(postedFromWorker);
+    EXPECT_FALSE(Gate::isOpen());
     settleEvents();
     EXPECT_EQ(dispatcher->delivered(), 0);
 
-    Gate::open();
-    Gate::open();
     EXPECT_TRUE(Gate::post(&gated, showGatedPage, 5));
+    EXPECT_TRUE(Gate::isOpen());
+    Gate::open();
+    std::thread([&] { postedFromWorker = Gate::post(&gated, showGatedPage, 2); }).join();
+    EXPECT_TRUE(postedFromWorker);
     EXPECT_TRUE(gated.shown.empty());
     settleEvents();
-    EXPECT_EQ(dispatcher->delivered(), 1);
-    EXPECT_EQ(gated.shown, std::vector<int>{5});
+    EXPECT_EQ(dispatcher->delivered(), 2);
+    EXPECT_EQ(gated.shown, (std::vector<int>{5, 2}));
     EXPECT_FALSE(Gate::post(static_cast<GatedWindow*>(nullptr), showGatedPage, 1));
+}
+
+// A host dispatcher that keeps a copy of each request it is given and delivers the copies later,
+// after the originals (delivered first) are gone: a copy made from the event's parts finds no
+// carrier and does nothing, with no read of the carrier that went (AddressSanitizer tells); one
+// made by clone() owns a carrier of its own and carries the request out once more. The choice
+// number travels in both.
+class CopyingDispatcher : public QObject {
+public:
+    enum class Copy { FromParts, Clone };
+    CopyingDispatcher(QObject* dispatcher, Copy how) : how(how)
+    {
+        dispatcher->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != TMarshallEvent::eventType())
+            return false;
+        auto* request = static_cast<TMarshallEvent*>(event);
+        if (how == Copy::Clone)
+            kept.emplace_back(static_cast<TMarshallEvent*>(request->clone()));
+        else
+            kept.push_back(std::make_unique<TMarshallEvent>(request->target(), request->function(),
+                                                            request->number()));
+        return false;
+    }
+
+    // Delivers the copies kept, as the host's dispatcher does, and frees them.
+    void deliverCopies()
+    {
+        for (const std::unique_ptr<TMarshallEvent>& copy : kept) {
+            ASSERT_NE(copy, nullptr);
+            copy->function()(copy->target(), copy->number());
+        }
+        kept.clear();
+    }
+
+private:
+    const Copy how;
+    std::vector<std::unique_ptr<TMarshallEvent>> kept;
+};
+
+std::uint64_t deliveredChoice = 0;
+
+void showRequestedPageWithChoice(QObject* target, int page)
+{
+    const auto* carrier = page_request::carrierOf<PageWindow>(target);
+    deliveredChoice = carrier ? carrier->choice : 0;
+    showRequestedPage(target, page);
+}
+
+TEST_F(PageRequestTest, ACopyFromTheEventsPartsDeliveredLaterDoesNothing)
+{
+    CopyingDispatcher copying(dispatcher.get(), CopyingDispatcher::Copy::FromParts);
+    EXPECT_TRUE(page_request::post(window.get(), showRequestedPageWithChoice, 3, 7));
+    settleEvents();
+    copying.deliverCopies();
+    EXPECT_EQ(deliveries.calls, 2);
+    EXPECT_EQ(window->shown, std::vector<int>{3});
+    EXPECT_EQ(deliveries.toGoneWindows, 1) << "the copy found something at the carrier's address";
+}
+
+TEST_F(PageRequestTest, ACloneCarriesTheRequestOutWithACarrierOfItsOwn)
+{
+    CopyingDispatcher copying(dispatcher.get(), CopyingDispatcher::Copy::Clone);
+    EXPECT_TRUE(page_request::post(window.get(), showRequestedPageWithChoice, 4, 9));
+    settleEvents();
+    copying.deliverCopies();
+    EXPECT_EQ(window->shown, (std::vector<int>{4, 4}));
+    EXPECT_EQ(deliveredChoice, 9u);
+    EXPECT_EQ(deliveries.toGoneWindows, 0);
 }
 
 // Posted from plain threads that have ended before the loop runs: every request is delivered on

@@ -50,7 +50,9 @@ TEST_P(DeferredPage, NothingChangesDuringTheCallAndThePageIsShownOnceDelivered)
 
 INSTANTIATE_TEST_SUITE_P(Pages, DeferredPage, ::testing::Values(0, 2, 5));
 
-TEST_F(TabDialogTest, TwoRequestsBeforeTheLoopAreBothCarriedOutAndSettle)
+// The later choice stands: the earlier request arrives first and changes nothing, not even the
+// content of its page.
+TEST_F(TabDialogTest, OfTwoRequestsBeforeTheLoopTheLaterStandsAndTheEarlierMakesNothing)
 {
     dialog->showPage(1);
     dialog->showPage(3);
@@ -58,8 +60,7 @@ TEST_F(TabDialogTest, TwoRequestsBeforeTheLoopAreBothCarriedOutAndSettle)
 
     settleEvents();
     EXPECT_EQ(dispatcher.delivered(), 2);
-    EXPECT_EQ(host.createCount(), 2);
-    EXPECT_EQ(createdPages(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(createdPages(), (std::vector<int>{3}));
     EXPECT_EQ(tabBar()->tabId(), 3);
     EXPECT_EQ(CTabDialogPeer(*dialog).pages()->frontId(), 3);
     EXPECT_FALSE(stillDelivering(dispatcher)) << "the tab bar and page stack keep re-requesting";
@@ -231,7 +232,7 @@ TEST_F(TabDialogTest, ClickedTabGetsItsContentFromTheDeliveredRequest)
     EXPECT_TRUE(host.calls[0].widget->isVisible());
 }
 
-TEST_F(TabDialogTest, TwoClicksBeforeTheLoopSettleOnTheLastTab)
+TEST_F(TabDialogTest, TwoClicksBeforeTheLoopSettleOnTheLastTabAndMakeOnlyItsPage)
 {
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
@@ -242,8 +243,7 @@ TEST_F(TabDialogTest, TwoClicksBeforeTheLoopSettleOnTheLastTab)
     EXPECT_TRUE(host.calls.empty());
 
     settleEvents();
-    EXPECT_EQ(createdPages(), (std::vector<int>{1, 4}));
-    EXPECT_EQ(host.createCount(), 2);
+    EXPECT_EQ(createdPages(), (std::vector<int>{4}));
     EXPECT_EQ(tabBar()->tabId(), 4);
     EXPECT_EQ(CTabDialogPeer(*dialog).pages()->frontId(), 4);
     EXPECT_EQ(dispatcher.delivered(), 2);

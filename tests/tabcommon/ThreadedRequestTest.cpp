@@ -54,23 +54,37 @@ std::vector<Guid> createdClasses(const RecordingComponentHost& host)
     return classes;
 }
 
-// The carriers are made on the posting threads; they must still be freed, by the GUI thread.
-TEST(TabDialogThreads, RequestsFromPlainThreadsAreAllCarriedOutAndFreed)
+// Each page is made at most once, and only on a visit that was the latest choice when it arrived.
+void expectEachPageMadeAtMostOnce(const RecordingComponentHost& host)
+{
+    const std::vector<Guid> classes = createdClasses(host);
+    EXPECT_GE(classes.size(), 1u);
+    for (int n = 0; n < 6; ++n)
+        EXPECT_LE(std::count(classes.begin(), classes.end(), testPageClass(n)), 1) << n;
+}
+
+// The carriers are made on the posting threads; they must still be freed, by the GUI thread. The
+// choice made last is some thread's last request, where the dialog comes to rest, its page made.
+TEST(TabDialogThreads, RequestsFromPlainThreadsAreAllDeliveredFreedAndEndOnALastOne)
 {
     const PostedEventOrdering ordering;
     DispatcherProbe dispatcher;
     RecordingComponentHost host;
     std::unique_ptr<CTabDialog> dialog = sixPageDialog(&host);
 
-    postFromPlainThreads([&dialog](int t, int i) { dialog->showPage((t + i) % 6); });
+    const auto pageAsked = [](int t, int i) { return (t + i) % 6; };
+    postFromPlainThreads([&](int t, int i) { dialog->showPage(pageAsked(t, i)); });
     settleEvents();
 
     EXPECT_EQ(dispatcher.delivered(), requestCount);
     EXPECT_EQ(dispatcher.liveTargets(), 0);
-    std::vector<Guid> classes = createdClasses(host);
-    ASSERT_EQ(classes.size(), 6u) << "every page is made once, on its first visit";
-    for (int n = 0; n < 6; ++n)
-        EXPECT_EQ(std::count(classes.begin(), classes.end(), testPageClass(n)), 1) << n;
+    expectEachPageMadeAtMostOnce(host);
+    std::vector<int> lastAsked;
+    for (int t = 0; t < threadCount; ++t)
+        lastAsked.push_back(pageAsked(t, requestsPerThread - 1));
+    const int shown = CTabDialogPeer(*dialog).tabBar()->tabId();
+    EXPECT_NE(std::find(lastAsked.begin(), lastAsked.end(), shown), lastAsked.end()) << shown;
+    EXPECT_TRUE(CTabDialogPeer(*dialog).pageInfo(shown)->created);
 }
 
 // Requests still queued when their dialog goes are dropped; those of the other dialog are carried
@@ -100,7 +114,7 @@ TEST(TabDialogThreads, RequestsForADialogDeletedWhileQueuedAreDroppedAndFreed)
     EXPECT_EQ(dispatcher.liveTargets(), 0);
     EXPECT_EQ(deletedHost.calls.size(), deletedCalls) << "a request reached a deleted dialog";
     EXPECT_EQ(deletedHost.liveWidgets(), 0);
-    EXPECT_EQ(createdClasses(keptHost).size(), 6u);
+    expectEachPageMadeAtMostOnce(keptHost);
 }
 
 } // namespace

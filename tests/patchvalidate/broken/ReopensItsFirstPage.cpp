@@ -1,5 +1,9 @@
-// Breaks: a new window asks for its own page over the dispatcher after it is made, so that the
-// opening request arrives after whatever the host chose before the loop turned, and wins.
+// Breaks: a new window chooses its own page again once the loop turns, so that the page it opens
+// at wins over whatever the host chose before the loop turned.
+#include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
+
 #include "TablePatch.h"
 
 namespace {
@@ -8,8 +12,11 @@ QWidget* reopening(IGenericEditorPluginInterface* self, std::int32_t kind, HRESU
 {
     using Open = QWidget* (*)(IGenericEditorPluginInterface*, std::int32_t, HRESULT*);
     QWidget* window = original<Open>(slot::CreateEditorWindow)(self, kind, out);
-    if (window)
-        self->ShowEditorPage(window, kind);
+    if (window) {
+        QMetaObject::invokeMethod(
+            window, [self, window, kind] { self->ShowEditorPage(window, 1 - kind); },
+            Qt::QueuedConnection);
+    }
     return window;
 }
 
