@@ -10,6 +10,7 @@ void identityChecks(std::vector<Check>& tests);
 void catalogueChecks(std::vector<Check>& tests);
 void windowChecks(std::vector<Check>& tests);
 void requestChecks(std::vector<Check>& tests);
+void deferredDeliveryChecks(std::vector<Check>& tests);
 void hostileHostChecks(std::vector<Check>& tests);
 void allocationChecks(std::vector<Check>& tests);
 void processChecks(std::vector<Check>& tests);

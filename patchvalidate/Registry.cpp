@@ -5,9 +5,9 @@ const std::vector<Check>& allChecks()
 {
     static const std::vector<Check> tests = [] {
         std::vector<Check> all;
-        for (auto group :
-             {loadingChecks, identityChecks, catalogueChecks, windowChecks, requestChecks,
-              hostileHostChecks, processChecks, allocationChecks, sessionChecks, figureChecks})
+        for (auto group : {loadingChecks, identityChecks, catalogueChecks, windowChecks,
+                           requestChecks, deferredDeliveryChecks, hostileHostChecks, processChecks,
+                           allocationChecks, sessionChecks, figureChecks})
             group(all);
         return all;
     }();

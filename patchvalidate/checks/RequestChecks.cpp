@@ -200,19 +200,6 @@ struct BeforeClose {
     Closer closer;
 };
 
-// The private data of a window on `page`, taken from a window of the add-on's own made for it.
-QVariant privateDataOfPage(HostedAddOn& addOn, int page)
-{
-    QWidget* window = addOn.open(1);
-    addOn->ShowEditorPage(window, -page);
-    QVariant data;
-    check(addOn.extensions(window)->GetPrivateData(&data) == S_OK,
-          "GetPrivateData did not answer S_OK");
-    delete window;
-    settleEvents(1);
-    return data;
-}
-
 // A host closes a window as the add-on header has it, right after choosing a page: close(), the
 // last Release, its component host deleted, and only then the loop turns. The deferred delete is
 // still queued then; nothing of what the window had queued may reach the host.
@@ -222,7 +209,7 @@ void closedWindowCallsNothing(CheckContext& context, const BeforeClose& before)
     const ModuleCatalogue& catalogue = addOn.catalogue;
     const int other = catalogue.pages.back() == addOn.pageOf(1) ? catalogue.pages.front()
                                                                 : catalogue.pages.back();
-    const QVariant otherPage = privateDataOfPage(addOn, other);
+    const QVariant otherPage = addOn.privateDataOfPage(other);
     QWidget* window = addOn.open(1);
     QPointer<QWidget> guard(window);
     if (before.settled)

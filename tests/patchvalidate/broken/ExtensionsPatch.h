@@ -36,8 +36,8 @@ IEditorExtensions* patchedExtensions(IGenericEditorPluginInterface* self, QWidge
     IEditorExtensions* inner = original<Get>(slot::GetEditorExtensions)(self, window, out);
     if (!inner)
         return nullptr;
-    QObject* made = window->findChild<QObject*>(QStringLiteral("extensionsPatch"),
-                                                Qt::FindDirectChildrenOnly);
+    QObject* made =
+        window->findChild<QObject*>(QStringLiteral("extensionsPatch"), Qt::FindDirectChildrenOnly);
     if (auto* patch = dynamic_cast<Patch*>(made))
         return patch;
     return new Patch(window, inner);

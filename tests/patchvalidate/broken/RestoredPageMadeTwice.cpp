@@ -19,14 +19,14 @@ public:
         QWidget* const made = window;
         QTimer::singleShot(0, made, [made] {
             QTimer::singleShot(0, made, [made] {
-                auto* tabBar =
-                    made->findChild<CVelmoraTabWidget*>(QLatin1String(tabBarObjectName));
+                auto* tabBar = made->findChild<CVelmoraTabWidget*>(QLatin1String(tabBarObjectName));
                 const int page = tabBar ? tabBar->tabId() : -1;
                 const QString name = QLatin1String(pagePlaceholderPrefix) + QString::number(page);
                 QWidget* placeholder = made->findChild<QWidget*>(name);
-                QWidget* first = placeholder ? placeholder->findChild<QWidget*>(
-                                                   QString(), Qt::FindDirectChildrenOnly)
-                                             : nullptr;
+                QWidget* first =
+                    placeholder
+                        ? placeholder->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
+                        : nullptr;
                 if (!first)
                     return;
                 delete first;

@@ -7,8 +7,7 @@
 
 namespace {
 
-HRESULT showPageZeroOnOwner(IGenericEditorPluginInterface* self, QWidget* window,
-                            std::int32_t kind)
+HRESULT showPageZeroOnOwner(IGenericEditorPluginInterface* self, QWidget* window, std::int32_t kind)
 {
     using Show = HRESULT (*)(IGenericEditorPluginInterface*, QWidget*, std::int32_t);
     const HRESULT answer = original<Show>(slot::ShowEditorPage)(self, window, kind);
