@@ -86,10 +86,10 @@ public:
                 return false;
             }
         }
-        const std::string which =
-            "the window for kind " + std::to_string(catalogue.kindOpening(page(0))) + " (page " +
-            std::to_string(page(0)) + "), " + how() + ", after " + calls +
-            " before the loop turned: ";
+        const std::string which = "the window for kind " +
+                                  std::to_string(catalogue.kindOpening(page(0))) + " (page " +
+                                  std::to_string(page(0)) + "), " + how() + ", after " + calls +
+                                  " before the loop turned: ";
         settleEvents(turns);
         const int now = addOn.currentTab(window);
         check(now == page(order.current), which + "it shows page " + std::to_string(now) +
