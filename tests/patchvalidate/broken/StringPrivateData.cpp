@@ -2,6 +2,7 @@
 // 2" for tab 2. A host keeps private data opaquely and learns the tab shown from the host tab bar:
 // the validator and patchhost must take this module as they take ours. It wraps our module's
 // window, which does the work, and declares IEditorExtensions as the contract asks.
+#include <QCloseEvent>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -76,6 +77,10 @@ public:
         return S_OK;
     }
     HRESULT GetAddOn(void** out) override { return innerExtensions->GetAddOn(out); }
+
+    // A close of the wrapper is the editor's too: a window that accepted a close asks nothing of
+    // the host from then on.
+    void closeEvent(QCloseEvent* event) override { event->setAccepted(inner->close()); }
 
     QWidget* const inner;
     IEditorExtensions* const innerExtensions;
