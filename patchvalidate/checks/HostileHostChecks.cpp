@@ -2,7 +2,9 @@
 // window the call is for, throws, hands back nothing or fails after making a widget; the host frame
 // does the same when told of a window. Each is a session checked after every step, and then what
 // must follow: a page whose content never came is asked for again on its next visit.
+#include <functional>
 #include <initializer_list>
+#include <string>
 
 #include "hostkit/EventLoop.h"
 #include "hostkit/HostBehaviour.h"
@@ -65,7 +67,10 @@ void sessionsWithHost(CheckContext& context, std::initializer_list<ContentBehavi
 }
 
 // After the host failed to give a page its content, the next visit asks again, for the same class.
-void nextVisitAsksAgain(CheckContext& context, ContentBehaviour failing)
+// `visited`, where given, checks more after each of the two visits.
+void nextVisitAsksAgain(
+    CheckContext& context, ContentBehaviour failing,
+    const std::function<void(const HostedAddOn&, const std::string& when)>& visited = {})
 {
     HostedAddOn addOn(context);
     addOn.host.behaviour = failing;
@@ -77,8 +82,12 @@ void nextVisitAsksAgain(CheckContext& context, ContentBehaviour failing)
     check(addOn.host.createCount() == 1, "the page's content was asked for " +
                                              std::to_string(addOn.host.createCount()) +
                                              " times on its first visit");
+    if (visited)
+        visited(addOn, "");
     addOn->ShowEditorPage(window, kind);
     settleEvents(2);
+    if (visited)
+        visited(addOn, "after the page's next visit: ");
     check(addOn.host.liveWidgets(window) == 1,
           "the page was not asked for again on its next visit after the host failed");
     check(addOn.host.classesAskedFor().back() == addOn.host.classesAskedFor().front(),
@@ -96,31 +105,18 @@ void widgetLeftByFailure(CheckContext& context)
         const std::string how = failing == ContentBehaviour::FailWithWidget
                                     ? "a CreateComponent that answered E_FAIL"
                                     : "a CreateComponent that threw";
-        HostedAddOn addOn(context);
-        addOn.host.behaviour = failing;
-        const int kind = addOn.catalogue.kind(2);
-        QWidget* window = addOn.open(kind);
-        settleEvents(2);
-        addOn.host.behaviour = ContentBehaviour::Create;
-        check(addOn.host.createCount() == 1 && addOn.host.contents().size() == 1,
-              "the page's content was asked for " + std::to_string(addOn.host.createCount()) +
-                  " times on its first visit, expected once");
-        const QPointer<QWidget> left = addOn.host.contents().front().widget;
-        auto keptAsLeft = [&](const std::string& when) {
-            check(left, when + "the module deleted the widget that " + how +
-                            " left in *widget, which stays the host's");
-            check(!left->parent(), when + "the module reparented the widget that " + how +
-                                       " left in *widget, which stays the host's");
-            check(!addOn.host.contents().front().embedded,
-                  when + "the module embedded the widget that " + how + " left in *widget");
-        };
-        keptAsLeft("");
-        addOn->ShowEditorPage(window, kind);
-        settleEvents(2);
-        keptAsLeft("after the page's next visit: ");
-        check(addOn.host.liveWidgets(window) == 1,
-              "the page was not asked for again on its next visit after " + how);
-        addOn.checkContents(window, {addOn.pageOf(kind)});
+        nextVisitAsksAgain(
+            context, failing, [&how](const HostedAddOn& addOn, const std::string& when) {
+                // The first content the host made is the one it left.
+                const RecordingComponentHost::Content& left = addOn.host.contents().front();
+                check(left.widget, when + "the module deleted the widget that " + how +
+                                       " left in *widget, which stays the "
+                                       "host's");
+                check(!left.widget->parent(), when + "the module reparented the widget that " +
+                                                  how + " left in *widget, which stays the host's");
+                check(!left.embedded,
+                      when + "the module embedded the widget that " + how + " left in *widget");
+            });
     }
 }
 
