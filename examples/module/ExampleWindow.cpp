@@ -1,5 +1,6 @@
 #include "ExampleWindow.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -47,6 +48,15 @@ ExampleWindow::ExampleWindow(IGenericEditorPluginInterface* owner, IComponentHos
 
 ExampleWindow::~ExampleWindow() = default;
 
+bool ExampleWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Close && event->isAccepted() &&
+        testAttribute(Qt::WA_DeleteOnClose))
+        closeAccepted = true;
+    return handled;
+}
+
 // Posts to the dispatcher read at this call (the host sets it before any window exists); without
 // one, once the application object goes, or when memory runs out, the request is dropped.
 void ExampleWindow::requestPage(int pageNumber)
@@ -58,7 +68,7 @@ void ExampleWindow::requestPage(int pageNumber)
 // throws just drops the request.
 void ExampleWindow::showPageNow(int pageNumber)
 {
-    if (pageNumber != onlyPage || contentAsked)
+    if (pageNumber != onlyPage || contentAsked || closeAccepted)
         return;
     try {
         makeContent();
@@ -90,8 +100,9 @@ void ExampleWindow::makeContent()
         return;
     }
     QPointer<QWidget> content(made);
-    // Content handed back for a window that went during the call is ours to delete.
-    if (!alive) {
+    // Content handed back for a window that went, or accepted a close, during the call is ours to
+    // delete.
+    if (!alive || closeAccepted) {
         delete content.data();
         return;
     }

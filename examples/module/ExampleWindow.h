@@ -36,6 +36,11 @@ public:
     HRESULT SetHostFrame(IHostFrame* frame) override;
     HRESULT GetAddOn(void** out) override;
 
+protected:
+    // Notes a close that the window accepted: from then on it makes no content, though it is
+    // deleted only once the loop turns.
+    bool event(QEvent* event) override;
+
 private:
     void makeContent();
 
@@ -46,4 +51,5 @@ private:
     QWidget* const page;
     // Set while the content is being made and once it is there, so it is asked for only once.
     bool contentAsked = false;
+    bool closeAccepted = false;
 };

@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QPointer>
 
+#include <patcheditor/AccessibleFactory.h>
 #include <patcheditor/CVelmoraTabWidget.h>
 
 namespace {
@@ -196,9 +197,5 @@ QAccessibleInterface* tabBarFactory(const QString& className, QObject* object)
 
 void installTabBarAccessibility()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(tabBarFactory);
-        return true;
-    }();
-    (void)installed;
+    accessible_factory::installForApplication<tabBarFactory>();
 }

@@ -5,5 +5,6 @@
 // with a press action that makes it current and controlling its page: child k of the widget stack
 // inside the bar, the bar's child widget whose accessible role is a layered pane (a QStackedWidget,
 // or a page stack that presents itself so), where there is one.
-// Installs the accessibility factory the first time it is called; later calls do nothing.
+// Installs the accessibility factory the first time it is called under each application object;
+// later calls under the same one do nothing.
 void installTabBarAccessibility();

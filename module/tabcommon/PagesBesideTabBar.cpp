@@ -5,6 +5,7 @@
 
 #include "tabcommon/CTabDialog.h"
 #include "tabcommon/PageStack.h"
+#include <patcheditor/AccessibleFactory.h>
 #include <patcheditor/CVelmoraTabWidget.h>
 
 namespace NSTabCommon {
@@ -100,11 +101,7 @@ QAccessibleInterface* pagesFactory(const QString& className, QObject* object)
 void presentPagesBesideTabBar()
 {
     // The module stays mapped once loaded, so the factory outlives every dialog and stack.
-    static const bool installed = [] {
-        QAccessible::installFactory(pagesFactory);
-        return true;
-    }();
-    (void)installed;
+    accessible_factory::installForApplication<pagesFactory>();
 }
 
 } // namespace NSTabCommon

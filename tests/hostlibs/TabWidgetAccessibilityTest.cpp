@@ -3,6 +3,7 @@
 // events for every change of the current tab and of focus.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include <QAccessible>
@@ -261,6 +262,23 @@ TEST_F(TabWidgetAccessibility, FewerTitlesLeaveFewerTabsAndTheRemovedOnesInvalid
     bar.setTitleString(titles);
     EXPECT_TRUE(last->isValid());
     EXPECT_EQ(last->text(QAccessible::Name), titleList.at(2));
+}
+
+// A bar that goes takes its tabs' interfaces with it: none stays registered for assistive
+// technology to reach through its id.
+TEST(TabWidgetAccessibilityLifetime, TheTabsInterfacesGoWithTheBar)
+{
+    auto bar = std::make_unique<CVelmoraTabWidget>(nullptr, "bar");
+    bar->setTitleString(titles);
+    QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(bar.get());
+    ASSERT_NE(tabs, nullptr);
+    std::vector<QAccessible::Id> ids;
+    for (int n = 0; n < tabs->childCount(); ++n)
+        ids.push_back(QAccessible::uniqueId(tabs->child(n)));
+    ASSERT_EQ(ids.size(), std::size_t(titleList.size()));
+    bar.reset();
+    for (QAccessible::Id id : ids)
+        EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr) << "tab " << id << " left behind";
 }
 
 } // namespace

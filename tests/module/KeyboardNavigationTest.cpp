@@ -13,11 +13,13 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPointer>
+#include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "hostkit/EventLoop.h"
 #include "hostkit/ReentrantHost.h"
+#include "tests/support/LeakChecks.h"
 #include "tests/support/ModuleSession.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 
@@ -428,6 +430,90 @@ TEST_F(EditorWindowByKeyboard, InsideAnotherWindowTheKeyIsTheHosts)
     ASSERT_FALSE(editor.isNull());
     EXPECT_TRUE(editor->isVisible());
     delete editor.data();
+}
+
+// The Close key follows where the window is now: docked into a host's window after it was shown
+// as a window of its own, it leaves Ctrl+W to the host (the host's own key fires, and the
+// editor stays); taken out again, it has its own once more.
+TEST_F(EditorWindowByKeyboard, TheCloseKeyFollowsWhetherTheWindowIsAWindowOfItsOwnNow)
+{
+    QPointer<QWidget> editor = openActiveWindow(2);
+    QWidget hostWindow;
+    auto* layout = new QVBoxLayout(&hostWindow);
+    auto* field = new QLineEdit(&hostWindow);
+    layout->addWidget(field);
+    int hostCloses = 0;
+    auto* hostClose = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), &hostWindow);
+    QObject::connect(hostClose, &QShortcut::activated, [&hostCloses] { ++hostCloses; });
+    layout->addWidget(editor);
+    showActive(&hostWindow);
+
+    for (QWidget* focus : {static_cast<QWidget*>(field), static_cast<QWidget*>(tabBarOf(editor))}) {
+        focus->setFocus();
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_W));
+        settleEvents();
+        ASSERT_FALSE(editor.isNull()) << "the docked editor took the host's Close key";
+    }
+    EXPECT_EQ(hostCloses, 2) << "the host's own Close key did not fire";
+
+    editor->setParent(nullptr, Qt::Window);
+    showActive(editor);
+    tabBarOf(editor)->setFocus();
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    settleEvents();
+    EXPECT_TRUE(editor.isNull()) << "taken out of the host's window, the editor has no Close key";
+}
+
+// First shown inside a host's window, then taken out: the Close key is made on that first show
+// and works once the editor is a window of its own.
+TEST_F(EditorWindowByKeyboard, AWindowFirstShownDockedHasItsCloseKeyOnceUndocked)
+{
+    QWidget hostWindow;
+    auto* layout = new QVBoxLayout(&hostWindow);
+    QPointer<QWidget> editor = openSettledWindow(2);
+    layout->addWidget(editor);
+    showActive(&hostWindow);
+    editor->setParent(nullptr, Qt::Window);
+    showActive(editor);
+    tabBarOf(editor)->setFocus();
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    settleEvents();
+    EXPECT_TRUE(editor.isNull());
+}
+
+// Two editor windows: the key closes the active one only.
+TEST_F(EditorWindowByKeyboard, WithTwoEditorWindowsTheKeyClosesTheActiveOne)
+{
+    QPointer<QWidget> first = openActiveWindow(1);
+    QPointer<QWidget> second = openActiveWindow(3);
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    settleEvents();
+    EXPECT_TRUE(second.isNull()) << "the active editor was not closed";
+    EXPECT_FALSE(first.isNull()) << "the other editor was closed";
+}
+
+// A host's filter that throws on the close: nothing escapes the key into the toolkit, and the
+// window, whose close did not go through, stays. The toolkit's own guard in its close, which the
+// exception skips, is the toolkit's to leak: the guard's shared count, made with the window's first
+// guard, is never freed.
+TEST_F(EditorWindowByKeyboard, AHostFilterThatThrowsOnTheCloseStaysInTheModule)
+{
+    const LeaksNotCounted toolkitsGuard;
+    struct ThrowOnClose : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Close)
+                throw HostException();
+            return false;
+        }
+    } throwing;
+    QPointer<QWidget> editor = openActiveWindow(1);
+    editor->installEventFilter(&throwing);
+    EXPECT_NO_THROW(
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_W)));
+    settleEvents();
+    ASSERT_FALSE(editor.isNull());
+    editor->removeEventFilter(&throwing);
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -52,6 +54,104 @@ TEST_F(ModuleSession, WindowClosedBeforeTheLoopTurnsNeverAsksTheHost)
     EXPECT_EQ(dispatcher.liveTargets(), 0);
     EXPECT_TRUE(host.calls.empty());
 }
+
+// A host closes a window as hosts do, with close() and nothing flushed after it: from the moment
+// the window has accepted the close, though its deletion is still to come, no content is made and
+// nothing reaches the host, whether its requests were queued before, the frame closed it from
+// EditorWindowAttached or the host closed it inside CreateComponent. The host then gives its last
+// reference and deletes its component host, and only then does the loop turn.
+enum class ClosedBy { HostWithRequestsQueued, FrameWhenAttached, HostInsideCreateComponent };
+
+class ClosedWindow : public ModuleSession, public ::testing::WithParamInterface<ClosedBy> {
+protected:
+    RecordingHostFrame otherFrame;
+};
+
+TEST_P(ClosedWindow, RunsNothingAndCallsNothingOfTheHostOnceItHasAcceptedTheClose)
+{
+    IGenericEditorPluginInterface* ownAddOn = newAddOn();
+    ASSERT_NE(ownAddOn, nullptr);
+    auto ownHost = std::make_unique<RecordingComponentHost>();
+    ASSERT_EQ(ownAddOn->Initialize(0, ownHost.get()), S_OK);
+    QPointer<QWidget> window = ownAddOn->CreateEditorWindow(2, nullptr);
+    ASSERT_NE(window, nullptr);
+    bool closed = false;
+    const auto closeIt = [&] { closed = window->close(); };
+    switch (GetParam()) {
+    case ClosedBy::HostWithRequestsQueued:
+        EXPECT_EQ(ownAddOn->ShowEditorPage(window, 3), S_OK);
+        closeIt();
+        break;
+    case ClosedBy::FrameWhenAttached:
+        frame.duringAttach = closeIt;
+        EXPECT_EQ(ownAddOn->GetEditorExtensions(window, nullptr)->SetHostFrame(&frame), S_OK);
+        break;
+    case ClosedBy::HostInsideCreateComponent:
+        ownHost->duringCreate = closeIt;
+        // The opening request alone, not yet the deletion that the close posts.
+        QCoreApplication::sendPostedEvents(&dispatcher);
+        break;
+    }
+    ASSERT_TRUE(closed);
+    ASSERT_FALSE(window.isNull()) << "the close's deletion came before the loop turned";
+    const std::size_t callsAtClose = ownHost->calls.size();
+    ownHost->duringCreate = [] { ADD_FAILURE() << "content asked for a window closed"; };
+    ownHost->duringEmbed = [] { ADD_FAILURE() << "content embedded in a window closed"; };
+    frame.duringAttach = [] { ADD_FAILURE() << "a closed window told a frame"; };
+    EXPECT_EQ(ownAddOn->GetEditorExtensions(window, nullptr)->SetHostFrame(&otherFrame), S_OK);
+
+    settleEvents();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(ownHost->calls.size(), callsAtClose);
+    for (const RecordingComponentHost::Call& call : ownHost->calls)
+        EXPECT_EQ(call.op, RecordingComponentHost::Op::Create) << "content embedded after close";
+    EXPECT_EQ(ownHost->liveWidgets(), 0) << "content handed over after the close outlived it";
+    EXPECT_EQ(otherFrame.attached.size(), 0u);
+    EXPECT_EQ(ownAddOn->Release(), 0);
+}
+
+// A host's last steps taken before the loop turns, as the add-on header lists them, after a close
+// by the host or by its frame: a call into the component host deleted by then is a use after free
+// (AddressSanitizer).
+TEST_F(ModuleSession, TheComponentHostMayGoOnceTheLastReferenceIsGivenAfterAClose)
+{
+    for (const bool byFrame : {false, true}) {
+        SCOPED_TRACE(byFrame ? "closed by the frame" : "closed by the host");
+        IGenericEditorPluginInterface* ownAddOn = newAddOn();
+        ASSERT_NE(ownAddOn, nullptr);
+        auto ownHost = std::make_unique<RecordingComponentHost>();
+        ASSERT_EQ(ownAddOn->Initialize(0, ownHost.get()), S_OK);
+        QPointer<QWidget> window = ownAddOn->CreateEditorWindow(2, nullptr);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(ownAddOn->ShowEditorPage(window, 3), S_OK);
+        if (byFrame) {
+            frame.duringAttach = [&] { window->close(); };
+            ownAddOn->GetEditorExtensions(window, nullptr)->SetHostFrame(&frame);
+        } else {
+            window->close();
+        }
+        EXPECT_EQ(ownAddOn->Release(), 0);
+        ownHost.reset();
+        settleEvents();
+        EXPECT_TRUE(window.isNull());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, ClosedWindow,
+                         ::testing::Values(ClosedBy::HostWithRequestsQueued,
+                                           ClosedBy::FrameWhenAttached,
+                                           ClosedBy::HostInsideCreateComponent),
+                         [](const ::testing::TestParamInfo<ClosedBy>& info) {
+                             switch (info.param) {
+                             case ClosedBy::HostWithRequestsQueued:
+                                 return "HostWithRequestsQueued";
+                             case ClosedBy::FrameWhenAttached:
+                                 return "FrameWhenAttached";
+                             case ClosedBy::HostInsideCreateComponent:
+                                 return "HostInsideCreateComponent";
+                             }
+                             return "";
+                         });
 
 TEST_F(ModuleSession, WindowsKeepTheComponentHostTheyWereMadeWith)
 {

@@ -8,16 +8,7 @@
 
 #include "patchvalidate/alloc/ModuleAllocations.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PATCHEDITOR_HAVE_LSAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PATCHEDITOR_HAVE_LSAN 1
-#endif
-#endif
-#ifdef PATCHEDITOR_HAVE_LSAN
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "tests/support/LeakChecks.h"
 
 // LeakSanitizer's verdict on everything allocated so far, where the build has it. Other builds
 // cannot tell and check the module's objects by count alone.

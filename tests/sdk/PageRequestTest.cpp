@@ -223,7 +223,13 @@ std::uint64_t deliveredChoice = 0;
 void showRequestedPageWithChoice(QObject* target, int page)
 {
     const auto* carrier = page_request::carrierOf<PageWindow>(target);
-    deliveredChoice = carrier ? carrier->choice : 0;
+    if (!carrier) {
+        // Nothing of the target may be read: it may be the address of a carrier that has gone.
+        ++deliveries.calls;
+        ++deliveries.toGoneWindows;
+        return;
+    }
+    deliveredChoice = carrier->choice;
     showRequestedPage(target, page);
 }
 

@@ -23,13 +23,16 @@ public:
     // [GUI thread] Restores private data taken with GetPrivateData, here or from an earlier window
     // of the same kind: the tab it names becomes current during the call (GetPrivateData reads it
     // back at once), and its page, while it has no content, is made once the event loop runs.
-    // Made before the loop turns or after, it wins over the page the window opened at (the
-    // add-on header's "a window's current tab and its page" says when each choice takes
-    // effect). The data names tab n when it is the whole number n, held as an integer,
-    // a floating-point value or text (2, 2.0, "2" and "2.0" name tab 2). A variant that is not a
-    // number counts as 0. A number that names no tab changes nothing: a negative one, one beyond
-    // the last tab, a fraction (2.5) and one that does not fit an int (qlonglong(1) << 32 | 2,
-    // "4294967298") alike. `*in` is left as it was. Returns S_OK, or E_FAIL for null.
+    // It is a choice of a page like any other: made after the window opened, it wins over the
+    // page the window opened at, and the choice made after it wins over it (the add-on header's
+    // "a window's current tab and its page"). For the patch editor the data names tab n when it
+    // is the whole number n, exactly: held as an integer, as a floating-point value, or as decimal
+    // text in full (2, 2.0, "2", " 2 ", "2.0" and "0.2e1" name tab 2). A number that names no tab
+    // changes nothing: a negative one, one beyond the last tab, a fraction (2.5, "1e-400"), an
+    // infinity or NaN, and one that does not fit an int (qlonglong(1) << 32 | 2, "4294967298",
+    // "1e400", a run of 400 digits) alike. What is no number counts as 0: an empty variant, a
+    // boolean, a character, a list, text that is not a decimal number in full ("2x", a byte array
+    // holding "2\0x"). `*in` is left as it was. Returns S_OK, or E_FAIL for null.
     virtual HRESULT SetPrivateData(const QVariant* in) = 0;
 
 protected:

@@ -42,21 +42,43 @@ struct EditorDescriptor;
 //
 // A window's current tab and its page: the current tab is the one the tab bar marks and
 // IEditorExtensions::GetPrivateData reports; its page's content is made by the component host on
-// the page's first visit, on the GUI thread. When each choice of a page takes effect:
-// - CreateEditorWindow: the tab of `kind` is current when the call returns; its content is made
-//   once the event loop runs.
-// - IEditorExtensions::SetPrivateData, and a click on a tab: the tab is current during the call
-//   (GetPrivateData reads it back at once); its content, while it has none, is made once the
-//   event loop runs.
-// - ShowEditorPage with a kind of 1 or more: nothing changes during the call; the tab becomes
-//   current, and its content is made, when the request arrives on the GUI thread once the event
-//   loop runs. Until then GetPrivateData reports the tab current before.
-// - ShowEditorPage with a kind of 0 or less: the content, while the page has none, is made and the
-//   tab is current during the call.
-// The choice that takes effect last stands; a page whose content has been made is not made again,
-// however often it is chosen. The page the window opened at gives way to any choice made before
-// the loop turns: its content is then made only if that page is chosen again, not on account of
-// the opening.
+// the page's first visit, on the GUI thread. The host's and the user's choices of a page are the
+// page CreateEditorWindow opens at, ShowEditorPage of either sign, SetPrivateData, a click on a tab
+// (the current one included), a tab key and a press by assistive technology. The rule:
+// - The choice made last is the current tab once the event loop turns, however the requests of
+//   earlier choices arrive. A request that a later choice superseded changes no tab and makes no
+//   content when it arrives.
+// - The current tab's page, while it has no content (never made, or refused by the component
+//   host), is asked for once.
+// - Only a choice that names a page counts: ShowEditorPage with a kind that has no page and
+//   SetPrivateData that names no tab change nothing and supersede nothing.
+// When each choice shows: after CreateEditorWindow, SetPrivateData, a click or a key the tab is
+// current during the call and its content is made once the loop runs; after ShowEditorPage with
+// a kind of 1 or more nothing changes during the call, and the tab becomes current when the request
+// arrives on the GUI thread, unless a later choice was made meanwhile (until then GetPrivateData
+// reports the tab current before); after ShowEditorPage with a kind of 0 or less the content is
+// made and the tab current during the call. A choice made inside a host's call (CreateComponent
+// that chooses another page and turns the loop) is later than the one being carried out.
+//
+// Orders and their outcome, for a window w from CreateEditorWindow(1), which opens at page 0
+// (pages count from 0: kind k is page k - 1), every call before the loop first turns unless said:
+//
+//   calls                                                          tab then   contents made
+//   ShowEditorPage(w, 3)                                           2          page 2
+//   ShowEditorPage(w, 2); SetPrivateData(0)                        0          page 0
+//   SetPrivateData(2); ShowEditorPage(w, -4)                       4          page 4
+//   ShowEditorPage(w, 6); SetPrivateData(2); ShowEditorPage(w, -4) 4          page 4
+//   ShowEditorPage(w, -4); ShowEditorPage(w, 2)                    1          pages 4 and 1
+//   ShowEditorPage(w, 7), or SetPrivateData(6)                     0          page 0
+//   on tab 0, shown: Ctrl+PgDown; ShowEditorPage(w, -1)            1          page 1
+//   on tab 0: ShowEditorPage(w, 3), then a click on tab 0          0          none more
+//   on tab 0: ShowEditorPage(w, 3), and the component host, asked
+//     for page 2, calls SetPrivateData(0) and turns the loop       0          page 2, once
+//   the same with SetPrivateData(4)                                4          pages 2 and 4
+//
+// A page whose content has been made is not made again, however often it is chosen. A window
+// that has accepted a close (close() returned true, or its Close key) makes no content and calls
+// nothing of the host from then on, though it deletes itself only once the loop turns.
 
 // {6E5CB24E-A0BB-400D-9B75-042334A0C76A}
 constexpr Guid IID_IGenericEditorPluginInterface(0x6E5CB24E, 0xA0BB, 0x400D, 0x9B, 0x75, 0x04, 0x23,
@@ -64,7 +86,8 @@ constexpr Guid IID_IGenericEditorPluginInterface(0x6E5CB24E, 0xA0BB, 0x400D, 0x9
 
 // The setup operations that every editor add-on answers, after IUnknown's three. The add-on's
 // QueryInterface answers IID_IUnknown and IID_IGenericEditorPluginInterface with the object itself
-// (one reference added) and nothing else; a null iid or out gives E_POINTER.
+// (one reference added) and nothing else; a null iid or out gives E_POINTER, with null stored in
+// `*out` when `out` is not null, as after any other refusal.
 class IGenericEditorPluginInterfaceBase : public IUnknown {
 public:
     // [GUI thread] Stores `host` for the windows made from now on, replacing any earlier one; a
@@ -105,8 +128,9 @@ public:
     // not shown, that deletes itself when closed and takes the component host given to
     // Initialize. The window opens at the page of `kind`: that tab is current from the call on
     // (GetPrivateData reports it), and its content is made once the event loop runs, not during
-    // the call. A page the host chooses before then (SetPrivateData, ShowEditorPage of either
-    // sign, a click on a tab) wins, as "a window's current tab and its page" above has it.
+    // the call. A page chosen after the call (SetPrivateData, ShowEditorPage of either sign, a
+    // click on a tab) is the later choice and wins, as "a window's current tab and its page"
+    // above has it. The window is whole or not made: when memory runs out nothing of it is left.
     // The add-on keeps no pointer to the window and counts no reference for it; the window keeps
     // a plain pointer to the add-on, which must outlive it. Stores S_OK. Returns null and stores
     // E_FAIL for any other kind, when memory runs out, and when the process has no QApplication
@@ -123,9 +147,11 @@ public:
     // (never made, or refused by the component host) is asked for whenever it is chosen: by this
     // call, by SetPrivateData or by a click on its tab, the current one included.
     // [any thread, while the window lives] kind >= 1: returns at once; the page is shown, its tab
-    //   made current and its content made on its first visit, on the GUI thread after the call
-    //   (see "a window's current tab and its page" above). A kind with no page is dropped when
-    //   the request arrives. A request for a window closed meanwhile is dropped.
+    //   made current and its content made on its first visit, on the GUI thread after the call,
+    //   unless a later choice supersedes it meanwhile (see "a window's current tab and its page"
+    //   above). A kind with no page is dropped when the request arrives. A request for a window
+    //   closed meanwhile is dropped. Under a new application object, a window that outlived the
+    //   one before is asked for its pages again from a call on the GUI thread on.
     //   While the application object goes (from the module's post-routine on, whatever the order
     //   of the others) and once it is gone, the request is dropped during the call and S_OK
     //   returned: nothing is queued then. A request queued before is carried out if the host

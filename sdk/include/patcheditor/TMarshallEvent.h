@@ -13,6 +13,13 @@ class QObject;
 // the dispatcher is destroyed or when the application object goes (the toolkit discards its
 // queue). So a target that only `fn` frees leaks then; own it otherwise, as PageRequest.h does by
 // keeping the target inside an event class derived from this one.
+//
+// How long a request is valid: the event and its target live until the toolkit deletes the event,
+// right after the dispatcher has handled it. A dispatcher that defers a request keeps a copy:
+// clone() (a request from PageRequest.h copies its target with it), or a new event made from
+// target(), function() and number(), whose target may have gone by the time it is delivered: the
+// function it calls must then recognise the target without reading it (PageRequest.h's
+// functions do).
 class HOST_EXPORT TMarshallEvent : public QEvent {
 public:
     using Function = void (*)(QObject*, int);

@@ -11,6 +11,7 @@
 //   ObjectNames.h                    object names inside a patch editor window
 //   ModuleExport.h                   the export marker of the module's factory
 //   PageRequest.h                    posts a page request to a window from any thread
+//   AccessibleFactory.h              installs an accessibility factory under each application
 // What the host offers the module:
 //   IComponentHost.h                 makes the widgets that fill editor pages
 //   IHostFrame.h                     the host's frame object attached to a window
@@ -21,6 +22,7 @@
 //   HostExport.h                     the export marker of the host libraries' classes
 //   Version.h                        the SDK's version and what it promises
 
+#include <patcheditor/AccessibleFactory.h>
 #include <patcheditor/CAppServer.h>
 #include <patcheditor/CVelmoraTabWidget.h>
 #include <patcheditor/ComBase.h>
