@@ -99,6 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "after the host had deleted its component host"},
         BrokenModule{"broken_DeletesFailedWidget", "hostile.widget_left_on_failure",
                      "deleted the widget that"},
+        BrokenModule{"broken_TakesLateRequestsForLost", "requests.deferred_delivery",
+                     "delivered a turn late"},
+        BrokenModule{"broken_PlainTabBarUnderSecondApplication", "process.second_application",
+                     "under a second application, the window's tab bar reads"},
         // Near misses: each breaks its check's rule only a little.
         BrokenModule{"broken_PrivateDataAsText", "windows.private_data_click", "as an integer"},
         BrokenModule{"broken_RestoredPageMadeTwice", "windows.restore_at_once",

@@ -26,14 +26,15 @@ QWidget* plainUnderLaterApplications(IGenericEditorPluginInterface* self, std::i
 {
     using Open = QWidget* (*)(IGenericEditorPluginInterface*, std::int32_t, HRESULT*);
     QWidget* window = original<Open>(slot::CreateEditorWindow)(self, kind, out);
-    static QPointer<QCoreApplication> first;
-    static QPointer<QCoreApplication> plainUnder;
+    // Null once its application has gone, so that a later one differs even at the same address.
+    static QPointer<QCoreApplication> latest;
+    static bool seenOne = false;
     QCoreApplication* application = QCoreApplication::instance();
-    if (!first && !plainUnder)
-        first = application;
-    if (window && application && application != first && application != plainUnder) {
-        plainUnder = application;
-        QAccessible::installFactory(plainTabBar);
+    if (window && application && application != latest) {
+        if (seenOne)
+            QAccessible::installFactory(plainTabBar);
+        seenOne = true;
+        latest = application;
     }
     return window;
 }
