@@ -5,15 +5,17 @@
 #include <QWidget>
 
 #include <patcheditor/CVelmoraTabWidget.h>
+#include <patcheditor/ObjectNames.h>
 
 CVelmoraTabWidget* tabBarOf(const QWidget* window)
 {
-    return window->findChild<CVelmoraTabWidget*>(QStringLiteral("TabWidget"));
+    return window->findChild<CVelmoraTabWidget*>(QLatin1String(tabBarObjectName));
 }
 
 QWidget* placeholderOf(const QWidget* window, int page)
 {
-    return window->findChild<QWidget*>(QStringLiteral("page%1").arg(page));
+    return window->findChild<QWidget*>(QLatin1String(pagePlaceholderPrefix) +
+                                       QString::number(page));
 }
 
 QWidget* contentOf(const QWidget* window, int page)
@@ -45,7 +47,7 @@ int contentCount(const QWidget* window, int page)
 int frontPage(const QWidget* window)
 {
     // A host sees the front page as the one placeholder in the stack that is not hidden.
-    const auto* stack = window->findChild<QWidget*>(QStringLiteral("pageStack"));
+    const auto* stack = window->findChild<QWidget*>(QLatin1String(pageStackObjectName));
     int front = -1;
     for (int n = 0; stack && n < editorPageCount; ++n) {
         const QWidget* placeholder = placeholderOf(window, n);

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include <patcheditor/EditorKinds.h>
+
 class CVelmoraTabWidget;
 class QWidget;
 
-// The parts of a patch editor window that a host can find by their object names: the tab bar
-// "TabWidget" and the placeholders "page0" to "page5" that take the host's page content.
-constexpr int editorPageCount = 6;
+// The parts of a patch editor window that a host can find by their object names (ObjectNames.h):
+// the tab bar and the placeholders that take the host's page content, one page per editor kind.
+constexpr int editorPageCount = editorKindCount;
 
 CVelmoraTabWidget* tabBarOf(const QWidget* window);
 QWidget* placeholderOf(const QWidget* window, int page);

@@ -2,20 +2,9 @@
 
 #include <dlfcn.h>
 
-LoadedModule& LoadedModule::instance()
+LoadedModule::LoadedModule(const char* path)
 {
-    static LoadedModule module;
-    return module;
-}
-
-const char* LoadedModule::path()
-{
-    return PATCHEDITOR_MODULE_PATH;
-}
-
-LoadedModule::LoadedModule()
-{
-    handle_ = dlopen(path(), RTLD_NOW | RTLD_LOCAL);
+    handle_ = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         error_ = dlerror();
         return;

@@ -4,8 +4,10 @@
 
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
-// The built libpatcheditor.so, loaded with dlopen as a host loads it (once per process, never
-// unloaded). factory() is its ardo5_factory.
+// A module loaded with dlopen as a host loads it (once per process, never unloaded). factory() is
+// its ardo5_factory. The kit names no module of its own: a program that loads the module its
+// build made is given PATCHEDITOR_MODULE_PATH (the test support library and the benchmarks are),
+// and instance() loads that one.
 class LoadedModule {
 public:
     static LoadedModule& instance();
@@ -15,8 +17,21 @@ public:
     static const char* path();
 
 private:
-    LoadedModule();
+    explicit LoadedModule(const char* path);
     void* handle_ = nullptr;
     Ardo5Factory factory_ = nullptr;
     std::string error_;
 };
+
+#ifdef PATCHEDITOR_MODULE_PATH
+inline const char* LoadedModule::path()
+{
+    return PATCHEDITOR_MODULE_PATH;
+}
+
+inline LoadedModule& LoadedModule::instance()
+{
+    static LoadedModule module(path());
+    return module;
+}
+#endif

@@ -34,6 +34,10 @@ HRESULT RecordingComponentHost::EmbedComponent(QWidget* widget, QWidget* page,
     call.position = position;
     call.visible = visible;
     calls.push_back(call);
+    if (retired_) {
+        noteBreach("EmbedComponent was called after the host had deleted its component host");
+        return E_FAIL;
+    }
     if (!onGuiThread()) {
         noteBreach("EmbedComponent was called off the GUI thread");
         return E_FAIL;
@@ -80,6 +84,10 @@ HRESULT RecordingComponentHost::CreateComponent(const Guid* classId, int flags, 
     // By index: the hook may record further calls.
     const std::size_t index = calls.size();
     calls.push_back(call);
+    if (retired_) {
+        noteBreach("CreateComponent was called after the host had deleted its component host");
+        return E_FAIL;
+    }
     if (!onGuiThread()) {
         noteBreach("CreateComponent was called off the GUI thread");
         return E_FAIL;

@@ -18,7 +18,7 @@
 // content it embeds where `placement` says. It keeps every content it made under a guard with the
 // class it was asked for and the placeholder it was embedded in, and notes the first breach of the
 // calling rules it sees (a call off the GUI thread, a null class or out-pointer, an out-pointer not
-// set to null, a widget it did not make embedded).
+// set to null, a widget it did not make embedded, a call once it is retired).
 // A hook set in `duringCreate` or `duringEmbed` runs once, inside the next such call (see
 // ReentrantHost.h), as a host that waits, asks for another page or throws would: CreateComponent
 // runs it before making the widget, EmbedComponent after placing it. It never throws except when
@@ -86,6 +86,10 @@ public:
     // Forgets the calls recorded so far and the contents that are gone, so that long sessions keep
     // short lists and the host's own records are not counted as memory the module left behind.
     void forgetHistory();
+    // Stands for the host having deleted its component host, as it does after the last Release:
+    // the object stays, so that a call the module still makes is recorded (and noted as a breach,
+    // answered E_FAIL) instead of reaching freed memory.
+    void retire() { retired_ = true; }
 
     RecordingComponentHost() = default;
     // Starting afresh by assigning a new host deletes the holder of the contents placed elsewhere.
@@ -100,6 +104,7 @@ private:
 
     std::vector<Content> contents_;
     std::string breach_;
+    bool retired_ = false;
     // Holds the contents placed elsewhere; made on first use, deleted with the contents it holds.
     std::unique_ptr<QWidget> elsewhere;
 };

@@ -11,6 +11,7 @@ void catalogueChecks(std::vector<Check>& tests);
 void windowChecks(std::vector<Check>& tests);
 void requestChecks(std::vector<Check>& tests);
 void choiceChecks(std::vector<Check>& tests);
+void deferredDeliveryChecks(std::vector<Check>& tests);
 void hostileHostChecks(std::vector<Check>& tests);
 void allocationChecks(std::vector<Check>& tests);
 void processChecks(std::vector<Check>& tests);

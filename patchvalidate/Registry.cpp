@@ -6,8 +6,8 @@ const std::vector<Check>& allChecks()
     static const std::vector<Check> tests = [] {
         std::vector<Check> all;
         for (auto group : {loadingChecks, identityChecks, catalogueChecks, windowChecks,
-                           requestChecks, choiceChecks, hostileHostChecks, processChecks,
-                           allocationChecks, sessionChecks, figureChecks})
+                           requestChecks, choiceChecks, deferredDeliveryChecks, hostileHostChecks,
+                           processChecks, allocationChecks, sessionChecks, figureChecks})
             group(all);
         return all;
     }();

@@ -125,7 +125,7 @@ void pressNextTabKey(HostedAddOn& addOn, QWidget* window)
         QWidget elsewhere;
         elsewhere.show();
         elsewhere.activateWindow();
-        QTest::qWaitForWindowActive(&elsewhere);
+        check(QTest::qWaitForWindowActive(&elsewhere), "another window did not become active");
     }
     window->show();
     window->activateWindow();

@@ -37,6 +37,17 @@ QWidget* HostedAddOn::open(int kind)
     return window;
 }
 
+QVariant HostedAddOn::privateDataOfPage(int page)
+{
+    QWidget* window = open(1);
+    addOn->ShowEditorPage(window, -page);
+    QVariant data;
+    check(extensions(window)->GetPrivateData(&data) == S_OK, "GetPrivateData did not answer S_OK");
+    delete window;
+    settleEvents(1);
+    return data;
+}
+
 IEditorExtensions* HostedAddOn::extensions(QWidget* window) const
 {
     IEditorExtensions* extensions = addOn->GetEditorExtensions(window, nullptr);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 
 #include "hostkit/RecordingComponentHost.h"
@@ -36,6 +37,9 @@ public:
     // Whether the window's private data is an integer: only then do checks probe it with numbers
     // of their own.
     bool integerPrivateData(QWidget* window) const;
+    // The private data of a window on `page`, taken from a window made for it and deleted again
+    // (its content made meanwhile is the host's record alone).
+    QVariant privateDataOfPage(int page);
     // The page that kind's descriptor names.
     int pageOf(int kind) const { return catalogue.pageOf(kind); }
     // Checks that `window`, having shown the pages `shown`, holds one content for each of them

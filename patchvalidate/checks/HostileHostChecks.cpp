@@ -1,8 +1,10 @@
 // Re-entrant and hostile hosts: the component host turns the loop inside its calls, closes the
-// window the call is for, throws or hands back nothing; the host frame does the same when told of
-// a window. Each is a session checked after every step, and then what must follow: a page whose
-// content never came is asked for again on its next visit.
+// window the call is for, throws, hands back nothing or fails after making a widget; the host frame
+// does the same when told of a window. Each is a session checked after every step, and then what
+// must follow: a page whose content never came is asked for again on its next visit.
+#include <functional>
 #include <initializer_list>
+#include <string>
 
 #include "hostkit/EventLoop.h"
 #include "hostkit/HostBehaviour.h"
@@ -65,7 +67,10 @@ void sessionsWithHost(CheckContext& context, std::initializer_list<ContentBehavi
 }
 
 // After the host failed to give a page its content, the next visit asks again, for the same class.
-void nextVisitAsksAgain(CheckContext& context, ContentBehaviour failing)
+// `visited`, where given, checks more after each of the two visits.
+void nextVisitAsksAgain(
+    CheckContext& context, ContentBehaviour failing,
+    const std::function<void(const HostedAddOn&, const std::string& when)>& visited = {})
 {
     HostedAddOn addOn(context);
     addOn.host.behaviour = failing;
@@ -77,13 +82,42 @@ void nextVisitAsksAgain(CheckContext& context, ContentBehaviour failing)
     check(addOn.host.createCount() == 1, "the page's content was asked for " +
                                              std::to_string(addOn.host.createCount()) +
                                              " times on its first visit");
+    if (visited)
+        visited(addOn, "");
     addOn->ShowEditorPage(window, kind);
     settleEvents(2);
+    if (visited)
+        visited(addOn, "after the page's next visit: ");
     check(addOn.host.liveWidgets(window) == 1,
           "the page was not asked for again on its next visit after the host failed");
     check(addOn.host.classesAskedFor().back() == addOn.host.classesAskedFor().front(),
           "the page asked for another class on its next visit than on the visit that failed");
     addOn.checkContents(window, {addOn.pageOf(kind)});
+}
+
+// A host that fails after making a widget, by a negative result or a throw, keeps the widget it
+// left in *widget: the module neither deletes, reparents nor embeds it, and asks again on the
+// page's next visit.
+void widgetLeftByFailure(CheckContext& context)
+{
+    for (ContentBehaviour failing :
+         {ContentBehaviour::FailWithWidget, ContentBehaviour::ThrowWithWidget}) {
+        const std::string how = failing == ContentBehaviour::FailWithWidget
+                                    ? "a CreateComponent that answered E_FAIL"
+                                    : "a CreateComponent that threw";
+        nextVisitAsksAgain(
+            context, failing, [&how](const HostedAddOn& addOn, const std::string& when) {
+                // The first content the host made is the one it left.
+                const RecordingComponentHost::Content& left = addOn.host.contents().front();
+                check(left.widget, when + "the module deleted the widget that " + how +
+                                       " left in *widget, which stays the "
+                                       "host's");
+                check(!left.widget->parent(), when + "the module reparented the widget that " +
+                                                  how + " left in *widget, which stays the host's");
+                check(!left.embedded,
+                      when + "the module embedded the widget that " + how + " left in *widget");
+            });
+    }
 }
 
 void nestedLoop(CheckContext& context)
@@ -176,6 +210,9 @@ void hostileHostChecks(std::vector<Check>& tests)
     tests.push_back({"hostile.no_widget", "hostile", 3, true,
                      "the host answers without a widget or refuses; asked again next visit",
                      noWidget});
+    tests.push_back({"hostile.widget_left_on_failure", "hostile", 3, true,
+                     "a widget left by a failing or throwing CreateComponent stays the host's",
+                     widgetLeftByFailure});
     tests.push_back({"hostile.frame_closes_window", "hostile", 4, true,
                      "the host frame deletes the window when told of it", frameClosesWindow});
     tests.push_back({"hostile.frame_throws", "hostile", 4, true,

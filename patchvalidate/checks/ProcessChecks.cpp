@@ -1,5 +1,6 @@
 // Hosts in processes of their own (patchvalidate --host-process, hosts/HostProcesses.h): the
-// host's exit while workers ask for pages, and hosts without a QApplication.
+// host's exit while workers ask for pages, hosts without a QApplication, and a second
+// QApplication.
 #include <csignal>
 
 #include "patchvalidate/Check.h"
@@ -42,6 +43,12 @@ void noQApplication(CheckContext& context)
     runHost(context, "gui-application", "a host with a QGuiApplication");
 }
 
+void secondApplication(CheckContext& context)
+{
+    runHost(context, "second-application",
+            "a host that makes a second QApplication once the first has gone");
+}
+
 } // namespace
 
 void processChecks(std::vector<Check>& tests)
@@ -50,6 +57,10 @@ void processChecks(std::vector<Check>& tests)
                      "without a QApplication, descriptors work and CreateEditorWindow gives null "
                      "and E_FAIL",
                      noQApplication});
+    tests.push_back({"process.second_application", "process", 3, true,
+                     "under a second QApplication, the window's tab bar still reads through "
+                     "QAccessible as a page tab list with one child per tab",
+                     secondApplication});
     tests.push_back({"process.exit_with_workers", "process", 3, true,
                      "requests from workers while the application object goes: no crash, no "
                      "carrier left",

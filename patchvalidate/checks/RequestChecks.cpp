@@ -1,6 +1,7 @@
 // Page requests: ShowEditorPage returns before anything happens and is carried out after the loop
 // turns, on the GUI thread, also when called from several plain threads at once; requests for a
-// window closed meanwhile are dropped; content is asked for once per page; a page chosen before the
+// window closed meanwhile are dropped, and a window that accepted a close asks nothing of the host
+// once the host has let it go; content is asked for once per page; a page chosen before the
 // loop first turns wins over the one the window opens at.
 #include <set>
 #include <thread>
@@ -8,13 +9,16 @@
 
 #include "hostkit/DispatcherProbe.h"
 #include "hostkit/EventLoop.h"
+#include "hostkit/RecordingHostFrame.h"
 #include "patchvalidate/Check.h"
 #include "patchvalidate/CheckGroups.h"
 #include "patchvalidate/checks/HostedAddOn.h"
 #include <patcheditor/CVelmoraTabWidget.h>
+#include <patcheditor/IEditorExtensions.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
 #include <QTest>
+#include <QVariant>
 
 namespace {
 
@@ -183,6 +187,97 @@ void requestsForClosedWindowsAreDropped(CheckContext& context)
     }
 }
 
+// How a host closes a window in the cases below: with close(), straight from the host's own code or
+// from its frame's EditorWindowAttached.
+enum class Closer { Host, Frame };
+
+// What a host did with a window before it closed it.
+struct BeforeClose {
+    const char* what;
+    // Turns the loop once before the choice, so that the window has settled on its page.
+    bool settled;
+    enum class Choice { None, Requests, PrivateData, Click } choice;
+    Closer closer;
+};
+
+// A host closes a window as the add-on header has it, right after choosing a page: close(), the
+// last Release, its component host deleted, and only then the loop turns. The deferred delete is
+// still queued then; nothing of what the window had queued may reach the host.
+void closedWindowCallsNothing(CheckContext& context, const BeforeClose& before)
+{
+    HostedAddOn addOn(context);
+    const ModuleCatalogue& catalogue = addOn.catalogue;
+    const int other = catalogue.pages.back() == addOn.pageOf(1) ? catalogue.pages.front()
+                                                                : catalogue.pages.back();
+    const QVariant otherPage = addOn.privateDataOfPage(other);
+    QWidget* window = addOn.open(1);
+    QPointer<QWidget> guard(window);
+    if (before.settled)
+        settleEvents(1);
+    const std::string which = std::string("a window closed ") + before.what + ": ";
+    switch (before.choice) {
+    case BeforeClose::Choice::Requests:
+        for (int kind = 1; kind <= catalogue.editorCount; ++kind)
+            addOn->ShowEditorPage(window, kind);
+        break;
+    case BeforeClose::Choice::PrivateData:
+        check(addOn.extensions(window)->SetPrivateData(&otherPage) == S_OK,
+              which + "SetPrivateData did not answer S_OK");
+        break;
+    case BeforeClose::Choice::Click: {
+        CVelmoraTabWidget* tabBar = catalogue.tabBar(window);
+        const QRect tab = tabBar ? tabBar->tabRect(other) : QRect();
+        if (tab.isEmpty()) {
+            context.notApplicable(which + "no host tab bar with a tab to click");
+            return;
+        }
+        QTest::mouseClick(tabBar, Qt::LeftButton, Qt::NoModifier, tab.center());
+        break;
+    }
+    case BeforeClose::Choice::None:
+        break;
+    }
+    bool closed = false;
+    RecordingHostFrame frame;
+    if (before.closer == Closer::Frame) {
+        frame.duringAttach = [&] { closed = window->close(); };
+        check(addOn.extensions(window)->SetHostFrame(&frame) == S_OK,
+              which + "SetHostFrame did not answer S_OK");
+    } else {
+        closed = window->close();
+    }
+    check(closed, which + "close() returned false: the window refused to close");
+    const std::size_t callsAtClose = addOn.host.calls.size();
+    addOn->Release();
+    addOn.addOn = nullptr;
+    addOn.host.retire();
+    settleEvents(2);
+    check(addOn.host.calls.size() == callsAtClose,
+          which + addOn.host.breach() + " (" +
+              std::to_string(addOn.host.calls.size() - callsAtClose) +
+              " calls after close() and the last Release; a window that accepted a close makes "
+              "no content)");
+    check(guard.isNull(), which + "its deferred delete did not run once the loop turned");
+}
+
+void closedWindowsCallNothing(CheckContext& context)
+{
+    using Choice = BeforeClose::Choice;
+    const BeforeClose cases[] = {
+        {"before the loop first turned", false, Choice::None, Closer::Host},
+        {"with a request for every kind queued", true, Choice::Requests, Closer::Host},
+        {"straight after SetPrivateData named another page", true, Choice::PrivateData,
+         Closer::Host},
+        {"straight after a click on another tab", true, Choice::Click, Closer::Host},
+        {"by its host frame from EditorWindowAttached, requests queued", true, Choice::Requests,
+         Closer::Frame},
+        {"by its host frame from EditorWindowAttached before the loop first turned", false,
+         Choice::None, Closer::Frame},
+    };
+    for (const BeforeClose& before : cases)
+        closedWindowCallsNothing(context, before);
+}
+
 // Every page requested many times, with the loop turning after each page's requests: each is made
 // once, on its first visit, and never again.
 void contentIsAskedOncePerPage(CheckContext& context)
@@ -223,6 +318,10 @@ void requestChecks(std::vector<Check>& tests)
     tests.push_back({"requests.closed_window_dropped", "requests", 2, true,
                      "requests for a window closed meanwhile are dropped",
                      requestsForClosedWindowsAreDropped});
+    tests.push_back({"requests.closed_window_calls_nothing", "requests", 2, true,
+                     "a window that accepted a close asks nothing of the host, though its "
+                     "deferred delete is still to come",
+                     closedWindowsCallNothing});
     tests.push_back({"requests.content_once", "requests", 2, true,
                      "content is asked for once per page however often it is requested",
                      contentIsAskedOncePerPage});

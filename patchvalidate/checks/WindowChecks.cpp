@@ -197,9 +197,15 @@ void restoreBeforeTheLoopTurns(CheckContext& context)
         check(after == savedPage, which + "once the loop turned it shows page " +
                                       std::to_string(after) + ", expected " +
                                       std::to_string(savedPage));
+        addOn.checkContents(window, {savedPage}, which);
+        const QPointer<QWidget> content = addOn.host.contents().back().widget;
+        // Made once for good: the first content stays, and no later turn makes the page again.
+        settleEvents(3);
         const int made = addOn.host.createCount() - asked;
         check(made == 1, which + "content was asked for " + std::to_string(made) +
-                             " times, expected once, for page " + std::to_string(savedPage));
+                             " times over four turns of the loop, expected once, for page " +
+                             std::to_string(savedPage));
+        check(content, which + "the content made once the loop turned was deleted later");
         addOn.checkContents(window, {savedPage}, which);
         delete window;
         settleEvents(1);
@@ -207,30 +213,43 @@ void restoreBeforeTheLoopTurns(CheckContext& context)
 }
 
 // Two add-on objects of one module: each answers for its own windows alone, and a request for the
-// other's window is refused without changing it.
+// other's window is refused without changing it. Each kind is asked of a window of B's that shows
+// another page than the one the kind names, so that a request carried out all the same shows.
 void foreignAddOnsWindowIsRefused(CheckContext& context)
 {
     HostedAddOn a(context);
     HostedAddOn b(context);
-    QWidget* window = b.open(1);
-    settleEvents(1);
-    const int page = b.currentTab(window);
-    const int asked = b.host.createCount();
-    HRESULT result = 0x1234567;
-    check(!a->GetEditorExtensions(window, &result),
-          "add-on A's GetEditorExtensions answered for add-on B's window, expected null");
-    check(result == S_OK, "add-on A's GetEditorExtensions on B's window did not store S_OK");
-    for (int kind = a.catalogue.editorCount; kind >= -a.catalogue.pages.back(); --kind) {
-        const HRESULT answer = a->ShowEditorPage(window, kind);
-        check(answer == E_FAIL, "add-on A's ShowEditorPage(B's window, " + std::to_string(kind) +
-                                    ") answered " + hresultText(answer) + ", expected E_FAIL");
+    const ModuleCatalogue& catalogue = b.catalogue;
+    if (catalogue.pages.size() < 2) {
+        context.notApplicable("requests for another page, as the window has one page");
+        return;
     }
-    settleEvents(1);
-    const int now = b.currentTab(window);
-    check(now == page, "add-on A's refused requests turned B's window from page " +
-                           std::to_string(page) + " to " + std::to_string(now));
-    check(b.host.createCount() == asked && a.host.createCount() == 0,
-          "add-on A's refused requests made content for B's window");
+    for (int kind = catalogue.editorCount; kind >= -catalogue.pages.back(); --kind) {
+        const int named = kind >= 1 ? catalogue.pageOf(kind) : -kind;
+        const int opensAt =
+            named == catalogue.pages.front() ? catalogue.pages.back() : catalogue.pages.front();
+        QWidget* window = b.open(catalogue.kindOpening(opensAt));
+        settleEvents(1);
+        const int asked = b.host.createCount();
+        const std::string call =
+            "add-on A's ShowEditorPage(B's window, " + std::to_string(kind) + ")";
+        HRESULT result = 0x1234567;
+        check(!a->GetEditorExtensions(window, &result),
+              "add-on A's GetEditorExtensions answered for add-on B's window, expected null");
+        check(result == S_OK, "add-on A's GetEditorExtensions on B's window did not store S_OK");
+        const HRESULT answer = a->ShowEditorPage(window, kind);
+        check(answer == E_FAIL, call + " answered " + hresultText(answer) + ", expected E_FAIL");
+        const int during = b.currentTab(window);
+        settleEvents(1);
+        const int now = b.currentTab(window);
+        check(during == opensAt && now == opensAt,
+              call + ", refused, turned the window from page " + std::to_string(opensAt) + " to " +
+                  std::to_string(during == opensAt ? now : during));
+        check(b.host.createCount() == asked && a.host.createCount() == 0,
+              call + ", refused, made content for B's window");
+        delete window;
+        settleEvents(1);
+    }
 }
 
 void frameToldOncePerNewFrame(CheckContext& context)

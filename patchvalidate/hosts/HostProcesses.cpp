@@ -4,6 +4,7 @@
 #include <memory>
 #include <thread>
 
+#include <QAccessible>
 #include <QApplication>
 
 #include "hostkit/DispatcherProbe.h"
@@ -13,6 +14,8 @@
 #include "hostkit/RecordingComponentHost.h"
 #include "patchvalidate/Check.h"
 #include "patchvalidate/ModuleUnderCheck.h"
+#include "session/ModuleCatalogue.h"
+#include <patcheditor/CVelmoraTabWidget.h>
 #include <patcheditor/EditorDescriptor.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
@@ -105,14 +108,63 @@ void withoutQApplication(const std::string& application, const std::string& modu
         check(addOn->ReleaseEditorDescriptor(descriptor) == S_OK,
               "ReleaseEditorDescriptor did not answer S_OK");
     }
-    HRESULT result = S_OK;
-    QWidget* window = addOn->CreateEditorWindow(1, &result);
-    check(!window && result == E_FAIL, std::string("CreateEditorWindow(1) gave ") +
-                                           (window ? "a window" : "null") + " and " +
-                                           hresultText(result) + ", expected null and E_FAIL");
+    for (int kind = 1; kind <= kinds; ++kind) {
+        HRESULT result = S_OK;
+        QWidget* window = addOn->CreateEditorWindow(kind, &result);
+        check(!window && result == E_FAIL, "CreateEditorWindow(" + std::to_string(kind) +
+                                               ") gave " + (window ? "a window" : "null") +
+                                               " and " + hresultText(result) +
+                                               ", expected null and E_FAIL");
+    }
     check(!addOn->CreateEditorWindow(1, nullptr),
           "CreateEditorWindow(1, null) gave a window, expected null");
     check(addOn->Release() == 0, "the last Release did not answer 0");
+}
+
+// An application, a window, everything destroyed, then a second application and a window: under
+// each, the window's host tab bar reads through QAccessible as a page tab list with one page tab
+// per tab, as assistive technology reads it. A window without a host tab bar has nothing to read.
+void secondApplication(const std::string& modulePath)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ModuleUnderCheck module(modulePath);
+    for (const char* which : {"the first application", "a second application"}) {
+        auto application = std::make_unique<QApplication>(argc, argv);
+        QAccessible::setActive(true);
+        auto dispatcher = std::make_unique<DispatcherProbe>();
+        RecordingComponentHost host;
+        IGenericEditorPluginInterface* addOn = makeAddOn(module, &host);
+        ModuleCatalogue catalogue;
+        const std::string wrong = readCatalogue(addOn, catalogue);
+        check(wrong.empty(), wrong);
+        QWidget* window = addOn->CreateEditorWindow(1, nullptr);
+        check(window, std::string("under ") + which + ", CreateEditorWindow(1) gave no window");
+        window->show();
+        settleEvents(2);
+        if (CVelmoraTabWidget* tabBar = catalogue.tabBar(window)) {
+            const QAccessibleInterface* list = QAccessible::queryAccessibleInterface(tabBar);
+            const int tabs = tabBar->tabCount();
+            const int children = list ? list->childCount() : 0;
+            check(list && list->role() == QAccessible::PageTabList && children == tabs,
+                  std::string("under ") + which +
+                      ", the window's tab bar reads through "
+                      "QAccessible as role " +
+                      std::to_string(list ? int(list->role()) : -1) + " with " +
+                      std::to_string(children) + " children, expected a page tab list (" +
+                      std::to_string(int(QAccessible::PageTabList)) + ") with one child per tab (" +
+                      std::to_string(tabs) + ")");
+            for (int n = 0; n < children; ++n) {
+                const QAccessibleInterface* tab = list->child(n);
+                check(tab && tab->role() == QAccessible::PageTab,
+                      std::string("under ") + which + ", child " + std::to_string(n) +
+                          " of the tab bar's page tab list is not a page tab");
+            }
+        }
+        delete window;
+        settleEvents(2);
+        addOn->Release();
+    }
 }
 
 } // namespace
@@ -128,6 +180,8 @@ int runHostProcess(const std::string& name, const std::string& modulePath)
             withoutQApplication("core", modulePath);
         else if (name == "gui-application")
             withoutQApplication("gui", modulePath);
+        else if (name == "second-application")
+            secondApplication(modulePath);
         else
             return 2;
     } catch (const CheckFailed& failure) {

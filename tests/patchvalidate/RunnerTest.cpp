@@ -107,7 +107,7 @@ TEST(PatchValidateRunner, InProcessRunsTheSameTests)
     const ValidatorRun here =
         runValidator(QStringList{QStringLiteral("--in-process")} + selected, true);
     EXPECT_EQ(here.status, 0) << here.out.toStdString();
-    EXPECT_EQ(here.results.size(), 11u);
+    EXPECT_EQ(here.results.size(), 13u);
     const ValidatorRun isolated = runValidator(selected, true);
     EXPECT_EQ(isolated.status, 0) << isolated.out.toStdString();
     EXPECT_EQ(here.order, isolated.order);

@@ -99,7 +99,23 @@ INSTANTIATE_TEST_SUITE_P(
                      "where the choice made last is page"},
         BrokenModule{"broken_ClickOnCurrentTabIgnored", "choices.refused_page_asked_again",
                      "a click on the current tab"},
-        BrokenModule{"broken_TextPrivateDataAsZero", "choices.restored_from_stores", "as text"}),
+        BrokenModule{"broken_TextPrivateDataAsZero", "choices.restored_from_stores", "as text"},
+        BrokenModule{"broken_ContentAfterClose", "requests.closed_window_calls_nothing",
+                     "after the host had deleted its component host"},
+        BrokenModule{"broken_DeletesFailedWidget", "hostile.widget_left_on_failure",
+                     "deleted the widget that"},
+        BrokenModule{"broken_TakesLateRequestsForLost", "requests.deferred_delivery",
+                     "delivered a turn late"},
+        BrokenModule{"broken_PlainTabBarUnderSecondApplication", "process.second_application",
+                     "under a second application, the window's tab bar reads"},
+        // Near misses: each breaks its check's rule only a little.
+        BrokenModule{"broken_PrivateDataAsText", "windows.private_data_click", "as an integer"},
+        BrokenModule{"broken_RestoredPageMadeTwice", "windows.restore_at_once",
+                     "content was asked for 2 times"},
+        BrokenModule{"broken_ShowsForeignPageZero", "windows.foreign_add_on",
+                     "ShowEditorPage(B's window, 0), refused, turned the window"},
+        BrokenModule{"broken_NullWindowWithS_OK", "process.no_qapplication",
+                     "gave null and S_OK, expected null and E_FAIL"}),
     [](const testing::TestParamInfo<BrokenModule>& info) {
         std::string name = std::string(info.param.library).substr(7) + "_" + info.param.failingTest;
         for (char& c : name) {

@@ -244,8 +244,9 @@ TEST(PatchValidateFiles, ReplayJudgesByTheWindowRule)
             c.module ? libraryPath(c.module) : QStringLiteral(PATCHEDITOR_MODULE);
         const ValidatorRun run = runValidator({QStringLiteral("--replay"), file, module});
         EXPECT_EQ(run.status, c.status) << run.out.toStdString();
-        if (c.said)
+        if (c.said) {
             EXPECT_TRUE(run.out.contains(QLatin1String(c.said))) << run.out.toStdString();
+        }
     }
 }
 
