@@ -60,6 +60,22 @@ TEST_F(ModuleSession, WindowClosedBeforeTheLoopTurnsNeverAsksTheHost)
 // nothing reaches the host, whether its requests were queued before, the frame closed it from
 // EditorWindowAttached or the host closed it inside CreateComponent. The host then gives its last
 // reference and deletes its component host, and only then does the loop turn.
+// A host of its own, whose component host it may delete: an add-on initialised with it and a
+// window of kind 2. The test gives the add-on's last reference.
+struct HostOfItsOwn {
+    bool open()
+    {
+        addOn = LoadedModule::instance().factory()();
+        if (!addOn || addOn->Initialize(0, host.get()) != S_OK)
+            return false;
+        window = addOn->CreateEditorWindow(2, nullptr);
+        return !window.isNull();
+    }
+    IGenericEditorPluginInterface* addOn = nullptr;
+    std::unique_ptr<RecordingComponentHost> host = std::make_unique<RecordingComponentHost>();
+    QPointer<QWidget> window;
+};
+
 enum class ClosedBy { HostWithRequestsQueued, FrameWhenAttached, HostInsideCreateComponent };
 
 class ClosedWindow : public ModuleSession, public ::testing::WithParamInterface<ClosedBy> {
@@ -69,12 +85,11 @@ protected:
 
 TEST_P(ClosedWindow, RunsNothingAndCallsNothingOfTheHostOnceItHasAcceptedTheClose)
 {
-    IGenericEditorPluginInterface* ownAddOn = newAddOn();
-    ASSERT_NE(ownAddOn, nullptr);
-    auto ownHost = std::make_unique<RecordingComponentHost>();
-    ASSERT_EQ(ownAddOn->Initialize(0, ownHost.get()), S_OK);
-    QPointer<QWidget> window = ownAddOn->CreateEditorWindow(2, nullptr);
-    ASSERT_NE(window, nullptr);
+    HostOfItsOwn own;
+    ASSERT_TRUE(own.open());
+    IGenericEditorPluginInterface* const ownAddOn = own.addOn;
+    const std::unique_ptr<RecordingComponentHost>& ownHost = own.host;
+    const QPointer<QWidget>& window = own.window;
     bool closed = false;
     const auto closeIt = [&] { closed = window->close(); };
     switch (GetParam()) {
@@ -117,12 +132,11 @@ TEST_F(ModuleSession, TheComponentHostMayGoOnceTheLastReferenceIsGivenAfterAClos
 {
     for (const bool byFrame : {false, true}) {
         SCOPED_TRACE(byFrame ? "closed by the frame" : "closed by the host");
-        IGenericEditorPluginInterface* ownAddOn = newAddOn();
-        ASSERT_NE(ownAddOn, nullptr);
-        auto ownHost = std::make_unique<RecordingComponentHost>();
-        ASSERT_EQ(ownAddOn->Initialize(0, ownHost.get()), S_OK);
-        QPointer<QWidget> window = ownAddOn->CreateEditorWindow(2, nullptr);
-        ASSERT_NE(window, nullptr);
+        HostOfItsOwn own;
+        ASSERT_TRUE(own.open());
+        IGenericEditorPluginInterface* const ownAddOn = own.addOn;
+        std::unique_ptr<RecordingComponentHost>& ownHost = own.host;
+        const QPointer<QWidget>& window = own.window;
         EXPECT_EQ(ownAddOn->ShowEditorPage(window, 3), S_OK);
         if (byFrame) {
             frame.duringAttach = [&] { window->close(); };
