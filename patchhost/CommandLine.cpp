@@ -187,6 +187,12 @@ bool CommandLine::parse(const QStringList& arguments, Options* options, QString*
             }
         }
     }
+    // A screenshot is no session: it would record nothing over the file.
+    if (parser_.isSet(recordName) && parser_.isSet(screenshotName)) {
+        *error = QStringLiteral("--record and --screenshot do not go together: a screenshot "
+                                "records no session");
+        return false;
+    }
     options->trace = parser_.isSet(traceName);
     options->screenshotPath = parser_.value(screenshotName);
     options->settingsPath = parser_.value(settingsName);

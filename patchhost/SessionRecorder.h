@@ -25,6 +25,8 @@ public:
     ~SessionRecorder() override;
 
     bool isOpen() const { return file_.isOpen(); }
+    // Why the file could not be written.
+    QString error() const { return file_.errorString(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
