@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -24,6 +25,37 @@ qint64 area(const QRect& rect)
 {
     return rect.isEmpty() ? 0 : qint64(rect.width()) * rect.height();
 }
+
+// Moves its window's frame onto the screen once a window manager has framed it: a window placed
+// before it was shown, or before the main window was, is measured without its decoration.
+class OntoScreenWhenFramed : public QObject {
+public:
+    explicit OntoScreenWhenFramed(QWidget* window) : QObject(window), window_(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Move && type != QEvent::Resize) ||
+            window_->frameGeometry() == window_->geometry())
+            return false;
+        const QRect frame = window_->frameGeometry();
+        if (const std::optional<QRect> screen = screenMostlyUnder(frame)) {
+            const QPoint onto = ontoScreen(frame, *screen);
+            if (onto != frame.topLeft())
+                window_->move(onto);
+        }
+        deleteLater();
+        window_->removeEventFilter(this);
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
 
 } // namespace
 
@@ -94,10 +126,12 @@ void place(QWidget* window, const std::optional<QPoint>& saved, const QWidget* a
     if (!hostPlaces())
         return;
     // A window not shown yet has no frame: it is as large as the anchor's window manager makes
-    // the anchor's.
+    // the anchor's, or, before the anchor shows, as its own will make it.
     QSize frameSize = window->size();
     if (anchor && anchor->isVisible())
         frameSize += anchor->frameGeometry().size() - anchor->size();
+    else
+        new OntoScreenWhenFramed(window);
     if (saved) {
         const QRect frame(*saved, frameSize);
         if (const std::optional<QRect> screen = screenMostlyUnder(frame)) {
