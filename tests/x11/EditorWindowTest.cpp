@@ -82,14 +82,6 @@ bool visibleWindowNamed(const QString& title)
     return !search.readAllStandardOutput().trimmed().isEmpty();
 }
 
-// Waits up to five seconds for `done`.
-template <typename Condition> bool within5s(Condition done)
-{
-    for (int waited = 0; waited < 5000 && !done(); waited += 50)
-        QTest::qWait(50);
-    return done();
-}
-
 class EditorWindowOnX : public ::testing::Test {
 protected:
     // One window manager for all the tests: a window mapped while one manager leaves and the next
@@ -176,16 +168,7 @@ protected:
     // The window that has the keyboard now.
     static QString activeWindow() { return xdotool({"getactivewindow"}); }
 
-    // The tab AT-SPI reports selected in the host's editor window.
-    static QString selectedTab()
-    {
-        for (const QString& line :
-             readAtSpi(QStringLiteral(PAGE_TABS_SCRIPT), {"patchhost"}).split('\n')) {
-            if (line.contains(QLatin1String("\tselected")))
-                return line.section(QLatin1Char('\t'), 0, 0);
-        }
-        return {};
-    }
+    static QString selectedTab() { return selectedPageTab(QStringLiteral("patchhost")); }
 
     void moveFrame(const QString& window, QPoint to)
     {
@@ -441,7 +424,7 @@ TEST_F(EditorWindowOnX, RecordingRefusesAnUnwritableFileAndRecordsAPressedTab)
     const QString editor = openEditorByKey();
     ASSERT_FALSE(editor.isEmpty());
     EXPECT_TRUE(within5s([] { return selectedTab() == QLatin1String("INPUT PATCH"); }));
-    readAtSpi(QStringLiteral(PRESS_TAB_SCRIPT), {"patchhost", "DIRECT OUT PATCH"});
+    readAtSpi(QStringLiteral(PRESS_SCRIPT), {"patchhost", "page tab", "DIRECT OUT PATCH"});
     EXPECT_TRUE(within5s([] { return selectedTab() == QLatin1String("DIRECT OUT PATCH"); }));
     quit();
     QFile file(recording);
