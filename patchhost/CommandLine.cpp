@@ -121,8 +121,7 @@ CommandLine::CommandLine()
         {recordName,
          QStringLiteral("Write the session (windows opened, turned, their tabs changed by click, "
                         "key or assistive technology, closed) to FILE, one call a line, for "
-                        "patchvalidate --replay "
-                        "FILE MODULE."),
+                        "patchvalidate --replay FILE MODULE."),
          QStringLiteral("FILE")},
         {moduleName,
          QStringLiteral("Load the add-on from PATH instead of ../lib/libpatcheditor.so beside "

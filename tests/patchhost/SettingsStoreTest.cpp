@@ -33,6 +33,19 @@ QByteArray bytesOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+// The host's side of the add-on, for the tables of cases below.
+template <typename Case> class WithAddOn : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(LoadedModule::instance().factory(), nullptr) << LoadedModule::instance().error();
+        ASSERT_TRUE(session.start(LoadedModule::instance().factory()));
+    }
+    void TearDown() override { EXPECT_EQ(session.finish(), 0); }
+
+    AddOnSession session;
+};
+
 // The settings files a user may have, as a table: what loads from each, that a session which
 // changes nothing leaves it byte for byte, and that a session which changes it keeps what this
 // version does not understand, and writes nothing over a file it refused.
@@ -117,18 +130,15 @@ const SettingsFile settingsFiles[] = {
      "not in INI format"},
 };
 
-class SettingsFiles : public ::testing::TestWithParam<SettingsFile> {
+class SettingsFiles : public WithAddOn<SettingsFile> {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(LoadedModule::instance().factory(), nullptr) << LoadedModule::instance().error();
-        ASSERT_TRUE(session.start(LoadedModule::instance().factory()));
+        WithAddOn::SetUp();
         path = dir.filePath(QStringLiteral("patchhost.ini"));
         writeBytes(path, GetParam().contents);
     }
-    void TearDown() override { EXPECT_EQ(session.finish(), 0); }
 
-    AddOnSession session;
     QTemporaryDir dir;
     QString path;
 };
@@ -217,17 +227,7 @@ const FileChange fileChanges[] = {
     {"Removed", [](const QString& path, const QString&) { ASSERT_TRUE(QFile::remove(path)); }},
 };
 
-class SettingsFileChanged : public ::testing::TestWithParam<FileChange> {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NE(LoadedModule::instance().factory(), nullptr) << LoadedModule::instance().error();
-        ASSERT_TRUE(session.start(LoadedModule::instance().factory()));
-    }
-    void TearDown() override { EXPECT_EQ(session.finish(), 0); }
-
-    AddOnSession session;
-};
+class SettingsFileChanged : public WithAddOn<FileChange> {};
 
 // Decided again at save time: the session goes only into the file it read, still as it read it,
 // and not into whatever took its place.
@@ -283,17 +283,7 @@ void PrintTo(const KeptPrivateData& kept, std::ostream* out)
     *out << kept.what;
 }
 
-class PatchHostSettingsStore : public ::testing::TestWithParam<KeptPrivateData> {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NE(LoadedModule::instance().factory(), nullptr) << LoadedModule::instance().error();
-        ASSERT_TRUE(session.start(LoadedModule::instance().factory()));
-    }
-    void TearDown() override { EXPECT_EQ(session.finish(), 0); }
-
-    AddOnSession session;
-};
+class PatchHostSettingsStore : public WithAddOn<KeptPrivateData> {};
 
 // The private data is the window's own: what it saved comes back whatever it is, even when it
 // names no tab of the patch editor.

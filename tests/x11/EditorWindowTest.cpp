@@ -141,6 +141,17 @@ protected:
         ASSERT_FALSE(mainWindow.isEmpty());
     }
 
+    // The editor window the host opened again at start, once a window manager has framed it;
+    // empty when none appears.
+    QString restoredEditor()
+    {
+        const QString editor = windowNamed(QStringLiteral("Patch Editor"));
+        if (!editor.isEmpty() && managed()) {
+            EXPECT_TRUE(within5s([&] { return windowManaged(editor); }));
+        }
+        return editor;
+    }
+
     // Ctrl+5 in the main window: the editor window, focused.
     QString openEditorByKey()
     {
@@ -248,11 +259,8 @@ TEST_F(EditorWindowOnX, QuitFromTheEditorWindowSavesItsPlaceAndTabAndTheNextStar
     }
 
     startHost();
-    const QString reopened = windowNamed(QStringLiteral("Patch Editor"));
+    const QString reopened = restoredEditor();
     ASSERT_FALSE(reopened.isEmpty());
-    if (managed()) {
-        ASSERT_TRUE(within5s([&] { return windowManaged(reopened); }));
-    }
     EXPECT_TRUE(within5s([&] { return frameOf(reopened).topLeft() == frameLeft.topLeft(); }))
         << "reopened at " << frameOf(reopened).x() << "," << frameOf(reopened).y() << ", left at "
         << frameLeft.x() << "," << frameLeft.y();
@@ -343,11 +351,8 @@ TEST_F(EditorWindowOnX, ASavedPlaceMostlyOffTheScreenComesBackWholeOnIt)
                        .toUtf8());
         file.close();
         startHost();
-        const QString editor = windowNamed(QStringLiteral("Patch Editor"));
+        const QString editor = restoredEditor();
         ASSERT_FALSE(editor.isEmpty());
-        if (managed()) {
-            ASSERT_TRUE(within5s([&] { return windowManaged(editor); }));
-        }
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         EXPECT_TRUE(within5s([&] { return screen.contains(frameOf(editor)); }));
         expectOnTheScreen(editor, "the restored editor window");
