@@ -37,4 +37,7 @@ done
 export WAYLAND_DISPLAY="$work/$socket"
 export QT_QPA_PLATFORM=wayland
 unset DISPLAY
+# Under AddressSanitizer: leaks are reported with the stacks that tests/lsan.supp names, which the
+# fast unwinder loses in Mesa's EGL libraries.
+[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 "$(dirname "$0")/../x11/with-session-bus.sh" "$@"
