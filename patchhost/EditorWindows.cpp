@@ -67,7 +67,8 @@ QWidget* EditorWindows::choose(int kind)
     return window;
 }
 
-QWidget* EditorWindows::open(int kind, const std::optional<QPoint>& position)
+QWidget* EditorWindows::open(int kind, const std::optional<QPoint>& position,
+                             const SettingsEntry& otherKeys)
 {
     HRESULT result = E_FAIL;
     QWidget* window = addOn_->CreateEditorWindow(kind, &result);
@@ -94,7 +95,7 @@ QWidget* EditorWindows::open(int kind, const std::optional<QPoint>& position)
                                [](const OpenWindow& open) { return open.window.isNull(); }),
                 open_.end());
     WindowPlacement::place(window, position, anchor_, int(open_.size()));
-    open_.push_back({window, kind, extensions, position});
+    open_.push_back({window, kind, extensions, position, otherKeys});
     emit windowOpened(window, kind);
     window->show();
     return window;
@@ -108,7 +109,7 @@ void EditorWindows::restore(const std::vector<SavedWindow>& windows)
 
 QWidget* EditorWindows::reopen(const SavedWindow& saved)
 {
-    QWidget* window = open(saved.kind, saved.position);
+    QWidget* window = open(saved.kind, saved.position, saved.otherKeys);
     const EditorEntry* entry = catalogue_.find(saved.kind);
     IEditorExtensions* extensions = extensionsOf(window);
     if (!window || !entry || !extensions)
@@ -189,7 +190,7 @@ SavedSession EditorWindows::snapshot(const QWidget* closing) const
     for (const OpenWindow& open : open_) {
         QVariant data;
         if (open.window && open.window != closing && SUCCEEDED(privateDataOf(open.window, &data)))
-            session.windows.push_back({open.kind, data, positionOf(open)});
+            session.windows.push_back({open.kind, data, positionOf(open), open.otherKeys});
     }
     return session;
 }
@@ -246,7 +247,7 @@ bool EditorWindows::eventFilter(QObject* watched, QEvent* event)
             // data is opened as a new one.
             QVariant data;
             if (SUCCEEDED(privateDataOf(found->window, &data)))
-                lastClosed_ = SavedWindow{found->kind, data, positionOf(*found)};
+                lastClosed_ = SavedWindow{found->kind, data, positionOf(*found), found->otherKeys};
             emit windowClosing(found->window);
         }
     }

@@ -83,11 +83,14 @@ private:
         IEditorExtensions* extensions;
         // The position it was opened at, kept where the compositor, not the host, places windows.
         std::optional<QPoint> openedAt;
+        // What its saved entry held that this version does not know, saved with it again.
+        SettingsEntry otherKeys;
     };
 
-    // Opens a window for `kind` and shows it, placed at `position` (its frame's) where that is on
-    // a screen, else beside the anchor.
-    QWidget* open(int kind, const std::optional<QPoint>& position = std::nullopt);
+    // Opens a window for `kind` and shows it, placed at `position` (its frame's) moved onto the
+    // screen it is mostly on, else beside the anchor; `otherKeys` are saved with it again.
+    QWidget* open(int kind, const std::optional<QPoint>& position = std::nullopt,
+                  const SettingsEntry& otherKeys = {});
     // Opens `saved` and gives it back its private data.
     QWidget* reopen(const SavedWindow& saved);
     // Where the window is, as it is saved.

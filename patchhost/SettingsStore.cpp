@@ -78,11 +78,23 @@ QString damageOf(const QSettings& entry, const HostCatalogue& catalogue)
     return {};
 }
 
+// The keys of the entry the settings are in, with their values; `known` left out.
+SettingsEntry keysOf(const QSettings& entry, const QStringList& known = {})
+{
+    SettingsEntry keys;
+    for (const QString& key : entry.allKeys()) {
+        if (!known.contains(key))
+            keys.append({key, entry.value(key)});
+    }
+    return keys;
+}
+
 SavedWindow windowOf(const QSettings& entry)
 {
     // The private data is the window's own: handed back as the file gives it, which for a number
     // the window saved is its text.
-    return {entry.value(kindKey).toInt(), entry.value(privateDataKey), positionOf(entry)};
+    return {entry.value(kindKey).toInt(), entry.value(privateDataKey), positionOf(entry),
+            keysOf(entry, {kindKey, privateDataKey, xKey, yKey})};
 }
 
 } // namespace
@@ -96,7 +108,7 @@ bool samePrivateData(const QVariant& readBack, const QVariant& given)
 bool operator==(const SavedWindow& a, const SavedWindow& b)
 {
     return a.kind == b.kind && samePrivateData(a.privateData, b.privateData) &&
-           a.position == b.position;
+           a.position == b.position && a.otherKeys == b.otherKeys;
 }
 
 bool operator==(const SavedSession& a, const SavedSession& b)
@@ -188,10 +200,7 @@ void SettingsStore::readEntries(QSettings& settings, const HostCatalogue& catalo
         if (opened) {
             held_.windows.push_back(windowOf(settings));
         } else {
-            Entry entry;
-            for (const QString& key : settings.allKeys())
-                entry.append({key, settings.value(key)});
-            kept_.push_back(entry);
+            kept_.push_back(keysOf(settings));
             if (!damage.isEmpty())
                 notOpened << QStringLiteral("%1, which %2").arg(index).arg(damage);
             else
@@ -225,6 +234,8 @@ void SettingsStore::writeWindow(QSettings& settings, const SavedWindow& window) 
         settings.setValue(xKey, window.position->x());
         settings.setValue(yKey, window.position->y());
     }
+    for (const auto& [key, value] : window.otherKeys)
+        settings.setValue(key, value);
 }
 
 void SettingsStore::save(const SavedSession& session)
@@ -251,7 +262,7 @@ void SettingsStore::save(const SavedSession& session)
             settings.setArrayIndex(index++);
             writeWindow(settings, window);
         }
-        for (const Entry& entry : kept_) {
+        for (const SettingsEntry& entry : kept_) {
             settings.setArrayIndex(index++);
             for (const auto& [key, value] : entry)
                 settings.setValue(key, value);

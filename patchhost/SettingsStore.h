@@ -14,6 +14,9 @@
 class HostCatalogue;
 class QSettings;
 
+// Keys of a settings entry, relative to it, with their values as the file holds them.
+using SettingsEntry = QList<std::pair<QString, QVariant>>;
+
 // One editor window as it is saved: the kind it was opened for, its private data, which the host
 // keeps as the window gave it and never reads, and where its frame was (none in files saved before
 // positions were kept, and on platforms where the compositor places windows).
@@ -21,6 +24,8 @@ struct SavedWindow {
     int kind = 0;
     QVariant privateData;
     std::optional<QPoint> position;
+    // The entry's keys that this version does not know (a later version's), written back with it.
+    SettingsEntry otherKeys;
 };
 
 // What a session leaves for the next: the windows open, and the one the user closed last, to be
@@ -65,8 +70,6 @@ public:
     void save(const SavedSession& session);
 
 private:
-    using Entry = QList<std::pair<QString, QVariant>>;
-
     QString problemWith(const QByteArray& bytes, const HostCatalogue& catalogue);
     void readEntries(QSettings& settings, const HostCatalogue& catalogue);
     void writeWindow(QSettings& settings, const SavedWindow& window) const;
@@ -77,5 +80,5 @@ private:
     SavedSession held_;
     FileIdentity identity_;
     // Window entries that are not opened, written back as they were found.
-    std::vector<Entry> kept_;
+    std::vector<SettingsEntry> kept_;
 };

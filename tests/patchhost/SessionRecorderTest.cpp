@@ -71,7 +71,7 @@ TEST(SessionRecorder, ARestoredWindowIsOneActionAndAPressedTabAClick)
                               main.hostFrame());
         SessionRecorder recorder(path, windows);
         ASSERT_TRUE(recorder.isOpen());
-        windows.restore({{2, QVariant(QStringLiteral("4")), std::nullopt}});
+        windows.restore({{2, QVariant(QStringLiteral("4")), std::nullopt, {}}});
         QWidget* window = windows.current();
         ASSERT_TRUE(windows.settle(window, 4));
         auto* tabBar = window->findChild<CVelmoraTabWidget*>();

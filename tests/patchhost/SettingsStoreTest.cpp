@@ -60,6 +60,8 @@ struct SettingsFile {
     int kept = 0;
     // Why the file is refused; empty when it is used.
     const char* refusal = "";
+    // What this version does not understand, which a session that changes the file keeps.
+    QByteArrayList keptText = {};
 };
 
 void PrintTo(const SettingsFile& file, std::ostream* out)
@@ -88,7 +90,17 @@ const SettingsFile settingsFiles[] = {
      "windows\\3\\kind=1\nwindows\\3\\width=400\n",
      {6},
      std::nullopt,
-     2},
+     2,
+     "",
+     {"kind=9", "width=400"}},
+    {"KeysOfALaterVersion",
+     "[patchhost]\nformat=1\nzoom=2\nwindows\\1\\kind=3\nwindows\\1\\privateData=2\n"
+     "windows\\1\\theme=dark\n",
+     {3},
+     std::nullopt,
+     0,
+     "",
+     {"zoom=2", "windows\\1\\theme=dark"}},
     {"HandWrittenWithoutSize",
      "[patchhost]\nformat=1\nwindows\\1\\kind=3\nwindows\\1\\privateData=2\n"
      "windows\\2\\kind=5\nwindows\\2\\privateData=4\n",
@@ -162,8 +174,8 @@ TEST_P(SettingsFiles, LoadsWhatItCanAndWritesOnlyWhatTheSessionChanged)
     EXPECT_EQ(bytesOf(path), file.contents);
 
     SavedSession changed = loaded;
-    changed.windows.push_back({4, QVariant(3), QPoint(100, 120)});
-    changed.lastClosed = SavedWindow{1, QVariant(5), QPoint(60, 70)};
+    changed.windows.push_back({4, QVariant(3), QPoint(100, 120), {}});
+    changed.lastClosed = SavedWindow{1, QVariant(5), QPoint(60, 70), {}};
     store.save(changed);
     if (*file.refusal) {
         EXPECT_EQ(bytesOf(path), file.contents) << "a refused file was written";
@@ -181,10 +193,8 @@ TEST_P(SettingsFiles, LoadsWhatItCanAndWritesOnlyWhatTheSessionChanged)
     QSettings settings(path, QSettings::IniFormat);
     settings.beginGroup(QStringLiteral("patchhost/windows"));
     EXPECT_EQ(settings.childGroups().size(), qsizetype(changed.windows.size()) + file.kept);
-    if (file.kept > 0 && !file.kinds.empty() && file.kinds.size() < 16) {
-        EXPECT_TRUE(bytesOf(path).contains("kind=9"));
-        EXPECT_TRUE(bytesOf(path).contains("width=400"));
-    }
+    for (const QByteArray& text : file.keptText)
+        EXPECT_TRUE(bytesOf(path).contains(text)) << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SettingsFiles, ::testing::ValuesIn(settingsFiles),
@@ -243,7 +253,7 @@ TEST_P(SettingsFileChanged, SinceItWasReadIsNotOverwritten)
     ASSERT_EQ(session.windows.size(), 1u);
 
     // A first save is the session's own change, after which the file is still the one read.
-    session.windows.push_back({5, QVariant(4), std::nullopt});
+    session.windows.push_back({5, QVariant(4), std::nullopt, {}});
     store.save(session);
     const QByteArray written = bytesOf(path);
     ASSERT_TRUE(written.contains("kind=5")) << written.toStdString();
@@ -306,7 +316,7 @@ TEST_P(PatchHostSettingsStore, PrivateDataComesBackAsSavedWithoutBeingJudged)
     EXPECT_EQ(loaded.windows[0].privateData.typeId(), GetParam().loaded.typeId());
 
     // Saved again as it came, beside a change of the session, it reads back the same.
-    loaded.lastClosed = SavedWindow{1, QVariant(0), std::nullopt};
+    loaded.lastClosed = SavedWindow{1, QVariant(0), std::nullopt, {}};
     store.save(loaded);
     QFile again(path);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));

@@ -152,7 +152,7 @@ TEST_F(PatchHostWindowPlaces, WindowsOpenBesideTheMainWindowAndComeBackWhereThey
         EXPECT_NE(first->pos(), QPoint(0, 0));
         EXPECT_EQ(first->pos(), WindowPlacement::beside(main.frameGeometry(), editorSize, 0, free));
         // choose() turns the current window: a second one is opened as a restore opens it.
-        windows.restore({{5, QVariant(4), std::nullopt}});
+        windows.restore({{5, QVariant(4), std::nullopt, {}}});
         const std::vector<SavedWindow> open = windows.snapshot().windows;
         ASSERT_EQ(open.size(), 2u);
         ASSERT_TRUE(open[1].position.has_value());
@@ -210,7 +210,7 @@ TEST_F(PatchHostWindowPlaces, AClosedWindowLeavesItsPlaceToTheNextAndComesBackWh
     closing->close();
     settleEvents();
     ASSERT_TRUE(closing.isNull());
-    windows.restore({{5, QVariant(4), std::nullopt}});
+    windows.restore({{5, QVariant(4), std::nullopt, {}}});
     ASSERT_NE(windows.current(), nullptr);
     EXPECT_EQ(windows.current()->pos(), first) << "placed as if the closed window were open";
     windows.closeAll();
