@@ -44,8 +44,9 @@ bool operator==(const SavedSession& a, const SavedSession& b);
 // The session, kept between runs in an INI file. A file that this program cannot use (damaged,
 // foreign, of another format, a folder) is ignored with a warning and left as it is. In a file of
 // ours, window entries that the module cannot open again (a kind it does not offer, no private
-// data) and those beyond the windows restored stay in the file, with one warning. The file is
-// written only when the session changed what it holds, and only while it is still the file read.
+// data) and those beyond the windows restored stay in the file, with one warning, as do keys this
+// version does not know and the comments that open the file. The file is written only when the
+// session changed what it holds, and only while it is still the file read.
 class SettingsStore {
 public:
     // At most this many saved windows are opened again.
@@ -79,6 +80,8 @@ private:
     // What the file held when read or last written.
     SavedSession held_;
     FileIdentity identity_;
+    // The comment lines that open the file, kept there when it is written.
+    QByteArray comments_;
     // Window entries that are not opened, written back as they were found.
     std::vector<SettingsEntry> kept_;
 };

@@ -83,7 +83,10 @@ const SettingsFile settingsFiles[] = {
      "; kept by hand\n[patchhost]\nformat=1\nwindows\\size=1\nwindows\\1\\kind=2\n"
      "windows\\1\\privateData=4\nwindows\\1\\x=40\nwindows\\1\\y=50\n",
      {2},
-     QPoint(40, 50)},
+     QPoint(40, 50),
+     0,
+     "",
+     {"; kept by hand\n[patchhost]"}},
     {"EntriesNotUnderstood",
      "[patchhost]\nformat=1\nwindows\\size=3\nwindows\\1\\kind=9\nwindows\\1\\privateData=0\n"
      "windows\\2\\kind=6\nwindows\\2\\privateData=2\nwindows\\2\\x=ten\n"
