@@ -16,7 +16,7 @@ work=$(mktemp -d)
 chmod 700 "$work"
 compositor=""
 cleanup() {
-  [ -n "$compositor" ] && kill "$compositor" 2>/dev/null && wait "$compositor" 2>/dev/null
+  [ -z "$compositor" ] || { kill "$compositor" 2>/dev/null; wait "$compositor" 2>/dev/null; } || true
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -15,10 +15,9 @@ for tool in Xvfb xdotool; do
 done
 
 work=$(mktemp -d)
-pids=()
+running=""
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  [ -z "$running" ] || { kill "$running" 2>/dev/null; wait "$running" 2>/dev/null; } || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -50,7 +49,7 @@ started=""
 for _ in 1 2 3 4 5; do
   if start_server; then
     started=yes
-    pids+=("$server")
+    running=$server
     break
   fi
 done
