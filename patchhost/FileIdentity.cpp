@@ -8,10 +8,13 @@
 
 namespace {
 
+// A regular file's bytes; nothing is read from anything else (opening a FIFO would wait for a
+// writer).
 QByteArray contentsOf(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) ? file.readAll()
+                                                                      : QByteArray();
 }
 
 } // namespace
@@ -50,6 +53,7 @@ FileIdentity FileIdentity::of(const QString& path, const QByteArray& bytes)
     identity.exists = file.exists() || file.isSymLink();
     if (!identity.exists)
         return identity;
+    identity.isFile = file.isFile();
     if (file.isSymLink())
         identity.linkTarget = file.symLinkTarget();
     identity.digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
@@ -58,5 +62,6 @@ FileIdentity FileIdentity::of(const QString& path, const QByteArray& bytes)
 
 bool operator==(const FileIdentity& a, const FileIdentity& b)
 {
-    return a.exists == b.exists && a.linkTarget == b.linkTarget && a.digest == b.digest;
+    return a.exists == b.exists && a.isFile == b.isFile && a.linkTarget == b.linkTarget &&
+           a.digest == b.digest;
 }

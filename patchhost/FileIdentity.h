@@ -17,6 +17,8 @@ struct FileIdentity {
     static FileIdentity of(const QString& path, const QByteArray& bytes);
 
     bool exists = false;
+    // A regular file (or a link to one), whose bytes the digest is of.
+    bool isFile = false;
     // The link's target as it is written; empty when the path is no link.
     QString linkTarget;
     QByteArray digest;

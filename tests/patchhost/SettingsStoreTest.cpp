@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <sys/stat.h>
+
 #include "hostkit/LoadedModule.h"
 #include "patchhost/AddOnSession.h"
 #include "patchhost/SettingsStore.h"
@@ -238,6 +240,12 @@ const FileChange fileChanges[] = {
          ASSERT_TRUE(QFile::link(other, path));
      }},
     {"Removed", [](const QString& path, const QString&) { ASSERT_TRUE(QFile::remove(path)); }},
+    // Read from, a FIFO would hold the program until something writes to it.
+    {"ReplacedByAFifo",
+     [](const QString& path, const QString&) {
+         ASSERT_TRUE(QFile::remove(path));
+         ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+     }},
 };
 
 class SettingsFileChanged : public WithAddOn<FileChange> {};
@@ -263,13 +271,14 @@ TEST_P(SettingsFileChanged, SinceItWasReadIsNotOverwritten)
 
     GetParam().change(path, other);
     const QFileInfo after(path);
-    const QByteArray changedBytes = after.exists() ? bytesOf(path) : QByteArray();
+    const QByteArray changedBytes = after.isFile() ? bytesOf(path) : QByteArray();
     session.windows.pop_back();
     store.save(session);
     EXPECT_FALSE(store.refusal().isEmpty());
     EXPECT_EQ(bytesOf(other), othersFile);
     EXPECT_EQ(QFileInfo(path).exists(), after.exists());
-    if (after.exists()) {
+    EXPECT_EQ(QFileInfo(path).isFile(), after.isFile());
+    if (after.isFile()) {
         EXPECT_EQ(bytesOf(path), changedBytes);
     }
     // Refused once, refused for the rest of the session.
