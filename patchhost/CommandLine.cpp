@@ -48,8 +48,9 @@ other page class gets a stand-in page that names the class and the page.
 With no option it opens the main window (a display is needed). Choose an editor under
 the menus the module names (the patch editor's: Windows > Patch Editor, Ctrl+5 for Input
 Patch): the first choice opens an editor window at that editor's page, later choices turn
-the open window to theirs. The windows open at exit, with the page each shows and where
-it was, are opened again on the next start. Ctrl+W or Ctrl+F4 closes an editor window,
+the open window to theirs and bring it forward. The windows open at exit, with the page
+each shows and where it was, are opened again on the next start; a window closed is
+opened again where it was left. Ctrl+W or Ctrl+F4 closes an editor window,
 Ctrl+Q quits.
 
 --list and --screenshot need no display: they run on Qt's offscreen platform unless
@@ -106,19 +107,21 @@ CommandLine::CommandLine()
         {screenshotName,
          QStringLiteral("Save the current editor window, once its page's content is made and "
                         "shown, then exit. The suffix names the format (png, jpg, bmp, ...; not "
-                        "one too small for the window, such as ico). The window comes from "
-                        "--open, or else from the saved windows, which are not changed."),
+                        "one too small for the window, such as ico; not over a file that is no "
+                        "regular file). The window comes from --open, or else from the saved "
+                        "windows, which are not changed."),
          QStringLiteral("FILE")},
         {settingsName,
          QStringLiteral("Keep the open windows in FILE (INI format) instead of "
                         "patchhost/patchhost.ini in the user's config folder (~/.config). A "
-                        "damaged window entry is dropped with a warning; a file that is not "
-                        "patchhost's is ignored with a warning and left unchanged."),
+                        "window entry that cannot be opened is kept in the file with a warning; "
+                        "a file that is not patchhost's is ignored with a warning and left "
+                        "unchanged. The file is written only when the session changed it."),
          QStringLiteral("FILE")},
         {recordName,
-         QStringLiteral("Write the session (windows opened, turned, their tabs changed by click "
-                        "or key, closed) to FILE, one call a line, for patchvalidate --replay "
-                        "FILE MODULE."),
+         QStringLiteral("Write the session (windows opened, turned, their tabs changed by click, "
+                        "key or assistive technology, closed) to FILE, one call a line, for "
+                        "patchvalidate --replay FILE MODULE."),
          QStringLiteral("FILE")},
         {moduleName,
          QStringLiteral("Load the add-on from PATH instead of ../lib/libpatcheditor.so beside "
@@ -186,6 +189,12 @@ bool CommandLine::parse(const QStringList& arguments, Options* options, QString*
                 return false;
             }
         }
+    }
+    // A screenshot is no session: it would record nothing over the file.
+    if (parser_.isSet(recordName) && parser_.isSet(screenshotName)) {
+        *error = QStringLiteral("--record and --screenshot do not go together: a screenshot "
+                                "records no session");
+        return false;
     }
     options->trace = parser_.isSet(traceName);
     options->screenshotPath = parser_.value(screenshotName);

@@ -12,5 +12,10 @@ void enableCallTrace();
 void reportError(const QString& text);
 void reportWarning(const QString& text);
 
+// `text` as it may reach a terminal: in double quotes, control characters and the quote written as
+// escapes (\x1b), cut after 80 characters with the full length said. Values from files and
+// modules go through it, so that none can drive the terminal or flood it.
+QString quotedForTerminal(const QString& text);
+
 // An HRESULT as the host writes it: S_OK, E_FAIL, ... or 0x%08X.
 QString resultName(std::int32_t result);

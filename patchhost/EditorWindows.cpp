@@ -19,25 +19,18 @@
 
 namespace {
 
-// Private data for the log and the warnings: text in quotes, a number or another value as its
-// text, anything else by its type.
+// Private data for the log and the warnings: a number as its digits, another value that has a
+// text as that text quoted, anything else by its type.
 QString describePrivateData(const QVariant& data)
 {
     if (!data.isValid())
         return QStringLiteral("<invalid>");
-    if (data.userType() == QMetaType::QString)
-        return QLatin1Char('"') + data.toString() + QLatin1Char('"');
-    if (data.canConvert<QString>())
+    if (data.typeId() == QMetaType::Int || data.typeId() == QMetaType::LongLong ||
+        data.typeId() == QMetaType::UInt || data.typeId() == QMetaType::Double)
         return data.toString();
+    if (data.canConvert<QString>())
+        return quotedForTerminal(data.toString());
     return QLatin1Char('<') + QLatin1String(data.typeName()) + QLatin1Char('>');
-}
-
-// A text store gives numbers back as text, so private data that reads back as the same text as
-// it was given counts as the same.
-bool samePrivateData(const QVariant& readBack, const QVariant& given)
-{
-    return readBack == given || (readBack.canConvert<QString>() && given.canConvert<QString>() &&
-                                 readBack.toString() == given.toString());
 }
 
 } // namespace
@@ -58,16 +51,24 @@ EditorWindows::~EditorWindows()
 QWidget* EditorWindows::choose(int kind)
 {
     QWidget* window = current();
+    if (!window && lastClosed_ && lastClosed_->kind == kind)
+        return reopen(*lastClosed_);
     if (!window)
-        return open(kind);
+        return open(kind, lastClosed_ ? lastClosed_->position : std::nullopt);
     const HRESULT result = addOn_->ShowEditorPage(window, kind);
     qCInfo(hostCalls).nospace().noquote()
         << "ShowEditorPage(window, " << kind << ") -> " << resultName(result);
     emit pageRequested(window, kind);
+    // The user asked for the page: the window shows it where it can be seen and used.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
     return window;
 }
 
-QWidget* EditorWindows::open(int kind, const std::optional<QPoint>& position)
+QWidget* EditorWindows::open(int kind, const std::optional<QPoint>& position,
+                             const SettingsEntry& otherKeys)
 {
     HRESULT result = E_FAIL;
     QWidget* window = addOn_->CreateEditorWindow(kind, &result);
@@ -94,7 +95,7 @@ QWidget* EditorWindows::open(int kind, const std::optional<QPoint>& position)
                                [](const OpenWindow& open) { return open.window.isNull(); }),
                 open_.end());
     WindowPlacement::place(window, position, anchor_, int(open_.size()));
-    open_.push_back({window, kind, extensions});
+    open_.push_back({window, kind, extensions, position, otherKeys});
     emit windowOpened(window, kind);
     window->show();
     return window;
@@ -102,30 +103,36 @@ QWidget* EditorWindows::open(int kind, const std::optional<QPoint>& position)
 
 void EditorWindows::restore(const std::vector<SavedWindow>& windows)
 {
-    for (const SavedWindow& saved : windows) {
-        QWidget* window = open(saved.kind, saved.position);
-        const EditorEntry* entry = catalogue_.find(saved.kind);
-        IEditorExtensions* extensions = extensionsOf(window);
-        if (!window || !entry || !extensions)
-            continue;
-        // Given back straight after opening, as the add-on's call order has it: the saved data
-        // wins over the tab the window opens at, and reads back at once; its page is made when
-        // the loop turns. The data is the window's own, handed back as it was saved.
-        const QString given = describePrivateData(saved.privateData);
-        const HRESULT result = extensions->SetPrivateData(&saved.privateData);
-        qCInfo(hostCalls).nospace().noquote()
-            << "SetPrivateData(" << given << ") -> " << resultName(result);
-        emit privateDataRestored(window, saved.privateData);
-        QVariant readBack;
-        if (FAILED(result) || FAILED(privateDataOf(window, &readBack)))
-            reportWarning(
-                QStringLiteral("the saved %1 window did not take back its private data %2")
-                    .arg(entry->name(), given));
-        else if (!samePrivateData(readBack, saved.privateData))
-            reportWarning(QStringLiteral("the saved %1 window was given private data %2 and reads "
-                                         "back %3")
-                              .arg(entry->name(), given, describePrivateData(readBack)));
-    }
+    for (const SavedWindow& saved : windows)
+        reopen(saved);
+}
+
+QWidget* EditorWindows::reopen(const SavedWindow& saved)
+{
+    QWidget* window = open(saved.kind, saved.position, saved.otherKeys);
+    const EditorEntry* entry = catalogue_.find(saved.kind);
+    IEditorExtensions* extensions = extensionsOf(window);
+    if (!window || !entry || !extensions)
+        return window;
+    // Given back straight after opening, as the add-on's call order has it: the saved data
+    // wins over the tab the window opens at, and reads back at once; its page is made when
+    // the loop turns. The data is the window's own, handed back as it was saved.
+    const QString given = describePrivateData(saved.privateData);
+    givingBack_ = true;
+    const HRESULT result = extensions->SetPrivateData(&saved.privateData);
+    givingBack_ = false;
+    qCInfo(hostCalls).nospace().noquote()
+        << "SetPrivateData(" << given << ") -> " << resultName(result);
+    emit privateDataRestored(window, saved.privateData);
+    QVariant readBack;
+    if (FAILED(result) || FAILED(privateDataOf(window, &readBack)))
+        reportWarning(QStringLiteral("the saved %1 window did not take back its private data %2")
+                          .arg(entry->name(), given));
+    else if (!samePrivateData(readBack, saved.privateData))
+        reportWarning(QStringLiteral("the saved %1 window was given private data %2 and reads "
+                                     "back %3")
+                          .arg(entry->name(), given, describePrivateData(readBack)));
+    return window;
 }
 
 bool EditorWindows::settle(QWidget* window, int tab)
@@ -177,15 +184,20 @@ int EditorWindows::currentTab(QWidget* window) const
     return data.toInt();
 }
 
-std::vector<SavedWindow> EditorWindows::snapshot(const QWidget* closing) const
+SavedSession EditorWindows::snapshot(const QWidget* closing) const
 {
-    std::vector<SavedWindow> windows;
+    SavedSession session{{}, lastClosed_};
     for (const OpenWindow& open : open_) {
         QVariant data;
         if (open.window && open.window != closing && SUCCEEDED(privateDataOf(open.window, &data)))
-            windows.push_back({open.kind, data, open.window->pos()});
+            session.windows.push_back({open.kind, data, positionOf(open), open.otherKeys});
     }
-    return windows;
+    return session;
+}
+
+std::optional<QPoint> EditorWindows::positionOf(const OpenWindow& open)
+{
+    return WindowPlacement::hostPlaces() ? std::optional(open.window->pos()) : open.openedAt;
 }
 
 HRESULT EditorWindows::privateDataOf(const QWidget* window, QVariant* data) const
@@ -230,8 +242,14 @@ bool EditorWindows::eventFilter(QObject* watched, QEvent* event)
         if (type == QEvent::WindowActivate)
             // The last activated window is the one a menu choice turns.
             std::rotate(found, found + 1, open_.end());
-        else if (!quitting_)
+        else if (!quitting_) {
+            // Remembered as it is left, to be opened there again; a window without its private
+            // data is opened as a new one.
+            QVariant data;
+            if (SUCCEEDED(privateDataOf(found->window, &data)))
+                lastClosed_ = SavedWindow{found->kind, data, positionOf(*found), found->otherKeys};
             emit windowClosing(found->window);
+        }
     }
     return false;
 }

@@ -27,13 +27,19 @@ public:
                   const ComponentHost& componentHost, IHostFrame* frame);
     ~EditorWindows() override;
 
-    // What a menu choice does: turns the current window to `kind`, or opens one for it when none
-    // is open. Returns the window, or null when the add-on made none.
+    // What a menu choice does: turns the current window to `kind` and brings it forward (shown,
+    // raised, active), or opens one for it when none is open: where the user closed the last one,
+    // and at the page it was left at when that was opened for `kind` too. Returns the window, or
+    // null when the add-on made none.
     QWidget* choose(int kind);
     // Opens each saved window again and gives it back its private data at once, as it was saved,
     // one after the other, without turning the loop. A window that does not read back what it was
     // given (as the same value or the same text) is kept, with a warning.
     void restore(const std::vector<SavedWindow>& windows);
+    // The window the user closed last, as a menu choice opens it again; none at first.
+    void setLastClosed(const std::optional<SavedWindow>& window) { lastClosed_ = window; }
+    // Whether the host is giving a window its private data back, which may change its tab.
+    bool givingBackPrivateData() const { return givingBack_; }
     // Runs the event loop until `window` shows page `tab` with its content and the requests
     // that led there have been carried out. False when that does not happen within the settle
     // timeout.
@@ -48,8 +54,9 @@ public:
     // The window's current tab as a host sees it: its host tab bar's (the one named "TabWidget",
     // else any), else its private data where that is an integer; -1 when neither tells.
     int currentTab(QWidget* window) const;
-    // The open windows as they would be saved, leaving out `closing`.
-    std::vector<SavedWindow> snapshot(const QWidget* closing = nullptr) const;
+    // The session as it would be saved: the open windows, leaving out `closing`, and the window
+    // closed last.
+    SavedSession snapshot(const QWidget* closing = nullptr) const;
     // Deletes every open window and lets the requests still queued for them run out.
     void closeAll();
 
@@ -74,11 +81,20 @@ private:
         int kind;
         // The window's interface, from GetEditorExtensions; null when the add-on gave none.
         IEditorExtensions* extensions;
+        // The position it was opened at, kept where the compositor, not the host, places windows.
+        std::optional<QPoint> openedAt;
+        // What its saved entry held that this version does not know, saved with it again.
+        SettingsEntry otherKeys;
     };
 
-    // Opens a window for `kind` and shows it, placed at `position` (its frame's) where that is on
-    // a screen, else beside the anchor.
-    QWidget* open(int kind, const std::optional<QPoint>& position = std::nullopt);
+    // Opens a window for `kind` and shows it, placed at `position` (its frame's) moved onto the
+    // screen it is mostly on, else beside the anchor; `otherKeys` are saved with it again.
+    QWidget* open(int kind, const std::optional<QPoint>& position = std::nullopt,
+                  const SettingsEntry& otherKeys = {});
+    // Opens `saved` and gives it back its private data.
+    QWidget* reopen(const SavedWindow& saved);
+    // Where the window is, as it is saved.
+    static std::optional<QPoint> positionOf(const OpenWindow& open);
     IEditorExtensions* extensionsOf(const QWidget* window) const;
     // GetPrivateData of an open window's interface; E_FAIL when it has none.
     HRESULT privateDataOf(const QWidget* window, QVariant* data) const;
@@ -89,7 +105,9 @@ private:
     const ComponentHost& componentHost_;
     IHostFrame* frame_;
     std::vector<OpenWindow> open_;
+    std::optional<SavedWindow> lastClosed_;
     bool quitting_ = false;
+    bool givingBack_ = false;
     int settleTimeoutMs_ = 30000;
     QPointer<const QWidget> anchor_;
 };

@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <QWidget>
 
+#include "patchhost/FileIdentity.h"
+
 QString screenshotFormatProblem(const QString& path)
 {
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
@@ -20,6 +22,16 @@ QString screenshotFormatProblem(const QString& path)
             .arg(path, known);
     return QStringLiteral("cannot write the screenshot %1: no image format \"%2\" (%3)")
         .arg(path, QString::fromLatin1(suffix), known);
+}
+
+QString screenshotTargetProblem(const QString& path)
+{
+    const QString other = otherThanAFile(path, false);
+    if (other.isEmpty())
+        return {};
+    return QStringLiteral("cannot write the screenshot %1: it is %2, which a screenshot does not "
+                          "replace; choose a new file")
+        .arg(path, other);
 }
 
 QSize saveScreenshot(QWidget* window, const QString& path, QString* error)

@@ -9,6 +9,10 @@ class QWidget;
 // one line saying why not and which formats there are. Needs the application object.
 QString screenshotFormatProblem(const QString& path);
 
+// Empty when a screenshot may be written at `path`: nothing is there or a regular file, which is
+// replaced; otherwise why not (a FIFO, a device, a folder or a symbolic link is not replaced).
+QString screenshotTargetProblem(const QString& path);
+
 // Saves the window as drawn, in the format its suffix names, at the window's size in device
 // pixels (twice its size in each direction at a device pixel ratio of 2). Returns the image's
 // size in pixels, or an empty size with `error` set when the file cannot be written or its format

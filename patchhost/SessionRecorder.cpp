@@ -11,7 +11,7 @@
 #include <patcheditor/CVelmoraTabWidget.h>
 
 SessionRecorder::SessionRecorder(const QString& path, EditorWindows& windows)
-    : file_(path), windows_(maxWindowSlots)
+    : file_(path), host_(windows), windows_(maxWindowSlots)
 {
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return;
@@ -29,8 +29,9 @@ SessionRecorder::SessionRecorder(const QString& path, EditorWindows& windows)
                 const int slot = slotOf(window);
                 bool isNumber = false;
                 const int number = data.toInt(&isNumber);
+                // Given back as the window opens, before the loop turns: the same action.
                 if (slot && isNumber)
-                    record({StepOp::Private, slot, number});
+                    record({StepOp::Private, slot, number}, false);
                 else if (slot)
                     // A session's steps carry numbers; the step is left out, and said so.
                     file_.write("# private data that is no number is not recorded\n");
@@ -53,12 +54,13 @@ void SessionRecorder::opened(QWidget* window, int kind)
     record({StepOp::Open, kind, 0});
     // The host attaches its frame to every window it opens, in the same action.
     record({StepOp::Frame, slot, 1}, false);
-    // Every tab change the user makes, by key or click, is written as a click on the tab it led
-    // to, which replays to the same tab.
+    // Every tab change the user makes, by key, click or assistive technology's press, is written
+    // as a click on the tab it led to, which replays to the same tab. The tab that private data
+    // given back shows is the host's doing, written as that.
     if (auto* tabBar = window->findChild<CVelmoraTabWidget*>()) {
         connect(tabBar, &CVelmoraTabWidget::tabChanged, this, [this, tabBar](int tab) {
             const int slot = slotOf(tabBar->window());
-            if (slot && inUserInput_)
+            if (slot && inUserInput_ && !host_.givingBackPrivateData())
                 record({StepOp::Click, slot, tab});
         });
     }
@@ -89,6 +91,8 @@ bool SessionRecorder::isUserInput(QEvent::Type type)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
+    // Assistive technology's actions are delivered as queued calls from the bus's thread.
+    case QEvent::MetaCall:
         return true;
     default:
         return false;
@@ -98,8 +102,7 @@ bool SessionRecorder::isUserInput(QEvent::Type type)
 bool SessionRecorder::carriesQueuedWork(QEvent::Type type)
 {
     // The host's dispatcher carries page requests in events of a type of its own.
-    return type == QEvent::MetaCall || type == QEvent::Timer || type == QEvent::DeferredDelete ||
-           type >= QEvent::User;
+    return type == QEvent::Timer || type == QEvent::DeferredDelete || type >= QEvent::User;
 }
 
 void SessionRecorder::record(const SessionStep& step, bool newAction)

@@ -13,9 +13,9 @@ struct SessionStep;
 
 // Writes the session a user makes with patchhost in the text language that patchvalidate
 // replays (`patchvalidate --replay FILE MODULE`): windows opened and turned from the menu,
-// restored tabs, every tab change the user makes (clicks, the switch keys, the tab bar's keys) and
-// closes, with a loop turn between the user's actions. Each line
-// is flushed as it is written, so that the file holds the session up to a crash.
+// restored tabs, every tab change the user makes (clicks, the switch keys, the tab bar's keys,
+// assistive technology's press on a tab) and closes, with a loop turn between the user's actions.
+// Each line is flushed as it is written, so that the file holds the session up to a crash.
 class SessionRecorder : public QObject {
     Q_OBJECT
 
@@ -25,15 +25,18 @@ public:
     ~SessionRecorder() override;
 
     bool isOpen() const { return file_.isOpen(); }
+    // Why the file could not be written.
+    QString error() const { return file_.errorString(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void opened(QWidget* window, int kind);
-    // Input from the user, which may change a tab as it is delivered.
+    // Input from the user, which may change a tab as it is delivered. Queued calls count with it:
+    // assistive technology's actions (a tab's press) arrive as those.
     static bool isUserInput(QEvent::Type type);
-    // Work queued earlier (queued calls, timers, the host dispatcher's requests), which ends the
+    // Work queued earlier (timers, deletions, the host dispatcher's requests), which ends the
     // delivery of the user's input.
     static bool carriesQueuedWork(QEvent::Type type);
     // Writes `step`, after a loop turn when it begins a new action of the user.
@@ -41,6 +44,7 @@ private:
     int slotOf(const QObject* window) const;
 
     QFile file_;
+    const EditorWindows& host_;
     bool first_ = true;
     // Whether the event being delivered is the user's input or comes from it.
     bool inUserInput_ = false;

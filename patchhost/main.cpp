@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <patcheditor/Version.h>
 
@@ -158,7 +159,9 @@ int main(int argc, char** argv)
     if (options.informationOnly)
         commandLine.showInformation(app, options.help ? editorKindsHelp(modulePath) : QString());
     if (!options.screenshotPath.isEmpty()) {
-        const QString problem = screenshotFormatProblem(options.screenshotPath);
+        QString problem = screenshotFormatProblem(options.screenshotPath);
+        if (problem.isEmpty())
+            problem = screenshotTargetProblem(options.screenshotPath);
         if (!problem.isEmpty()) {
             reportError(problem);
             return exitUsage;
@@ -203,7 +206,7 @@ int main(int argc, char** argv)
 
     SettingsStore store(options.settingsPath.isEmpty() ? SettingsStore::defaultPath()
                                                        : options.settingsPath);
-    const std::vector<SavedWindow> saved = store.load(catalogue);
+    const SavedSession saved = store.load(catalogue);
 
     MainWindow mainWindow(catalogue, modulePath);
     EditorWindows windows(session.addOn(), catalogue, session.componentHost(),
@@ -214,21 +217,50 @@ int main(int argc, char** argv)
         mainWindow.move(WindowPlacement::forMainWindow(screen->availableGeometry()));
     windows.setPlacementAnchor(&mainWindow);
     QObject::connect(&mainWindow, &MainWindow::editorChosen, &windows, &EditorWindows::choose);
+    // Refused before any window opens: a session the user believes recorded is not run unrecorded.
     std::unique_ptr<SessionRecorder> recorder;
-    if (!options.recordPath.isEmpty())
+    if (!options.recordPath.isEmpty()) {
         recorder = std::make_unique<SessionRecorder>(options.recordPath, windows);
-    if (recorder && !recorder->isOpen())
-        reportWarning(QStringLiteral("cannot write the session to %1").arg(options.recordPath));
+        if (!recorder->isOpen()) {
+            reportError(QStringLiteral("cannot write the session to %1: %2")
+                            .arg(options.recordPath, recorder->error()));
+            return exitUsage;
+        }
+    }
 
-    int status = openStartWindows(windows, catalogue, session.componentHost(), saved, options.open);
+    // A screenshot of an --open choice shows that window alone, as it opens.
+    const std::vector<SavedWindow> restored =
+        interactive || options.open.empty() ? saved.windows : std::vector<SavedWindow>();
+    int status =
+        openStartWindows(windows, catalogue, session.componentHost(), restored, options.open);
     const bool started = status == exitDone;
     if (started && interactive) {
+        // The next choice opens the window closed last where it was left; the --open choices
+        // have shown their own pages.
+        windows.setLastClosed(saved.lastClosed);
+        if (!store.refusal().isEmpty())
+            mainWindow.showNotice(QStringLiteral("The settings file %1 is not used (%2): this "
+                                                 "session's windows will not be saved.")
+                                      .arg(store.path(), store.refusal()));
         // Only the user's session is saved: a screenshot leaves the settings as they were.
-        QObject::connect(&windows, &EditorWindows::windowClosing, &windows,
-                         [&](QWidget* closing) { store.save(windows.snapshot(closing)); });
+        const auto save = [&](const QWidget* closing) {
+            const bool refusedBefore = !store.refusal().isEmpty();
+            store.save(windows.snapshot(closing));
+            if (!refusedBefore && !store.refusal().isEmpty())
+                mainWindow.showNotice(QStringLiteral("The settings file %1 %2: this session's "
+                                                     "windows are not saved over it.")
+                                          .arg(store.path(), store.refusal()));
+        };
+        QObject::connect(&windows, &EditorWindows::windowClosing, &windows, save);
+        // The main window takes the focus back from a closed editor window.
+        QObject::connect(&windows, &EditorWindows::windowClosing, &mainWindow, [&] {
+            QTimer::singleShot(0, &mainWindow, [&] {
+                if (!QApplication::activeWindow())
+                    mainWindow.activateWindow();
+            });
+        });
         // Saved while every window is still open: quitting closes them.
-        QObject::connect(&windows, &EditorWindows::quitting, &windows,
-                         [&] { store.save(windows.snapshot()); });
+        QObject::connect(&windows, &EditorWindows::quitting, &windows, [&] { save(nullptr); });
         quitOnTerminationSignals();
         mainWindow.show();
         app.exec();

@@ -12,13 +12,15 @@ demo_packages=(
 )
 
 # The tests, the sanitizer, layout and ABI checks, fuzzing and the benchmarks add these; the x11
-# tests a window manager (openbox) and xprop/xwininfo (x11-utils); the SDK's reference doxygen.
+# tests a window manager (openbox) and xprop/xwininfo (x11-utils); the wayland tests a compositor
+# (weston, headless) and Qt's Wayland platform; the SDK's reference doxygen.
 packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-multilib
   clang-14 libclang-rt-14-dev
   valgrind xvfb xauth xdotool dbus-daemon at-spi2-core python3-pyatspi
   openbox x11-utils
+  weston qt6-wayland
   clang-format-14
   abigail-tools doxygen
 )

@@ -4,9 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include "PatchHostProcess.h"
 
@@ -88,6 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--list", "--open", "2"}, {}, "--list and --open do not go together"},
         Refusal{{"--list", "--screenshot", "x.png"}, {}, "--list and --screenshot do not go"},
         Refusal{{"--list", "--settings", "s.ini"}, {}, "--list and --settings do not go"},
+        // Screenshot mode records nothing, and would replace the file with nothing.
+        Refusal{{"--open", "4", "--screenshot", "a.png", "--record", "r.txt"},
+                {},
+                "--record and --screenshot do not go together"},
         Refusal{{"--open", "4", "--screenshot", "a.png", "--screenshot", "b.png"},
                 {},
                 "--screenshot is given 2 times"},
@@ -187,6 +194,43 @@ TEST(PatchHostScreenshot, SuffixNamesTheFormatAndTheReportGivesThePixels)
     EXPECT_TRUE(scaledRun.out.contains(QStringLiteral("(1720 x 1188 pixels)")))
         << scaledRun.out.toStdString();
     EXPECT_EQ(QImage(large).size(), QSize(1720, 1188));
+}
+
+// A screenshot replaces a regular file only: not a FIFO, whose reader would get the image, not a
+// folder, and not a link, whose target may lie anywhere.
+TEST(PatchHostScreenshot, AnExistingTargetThatIsNoRegularFileIsRefusedAndLeftAlone)
+{
+    QTemporaryDir dir;
+    const QString outside = dir.filePath(QStringLiteral("elsewhere.txt"));
+    writeFile(outside, "the user's text\n");
+    const QString fifo = dir.filePath(QStringLiteral("fifo.png"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = dir.filePath(QStringLiteral("link.png"));
+    ASSERT_TRUE(QFile::link(outside, link));
+    const QString device = dir.filePath(QStringLiteral("null.png"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), device));
+    const QString folder = dir.filePath(QStringLiteral("folder.png"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    const std::pair<QString, const char*> targets[] = {{fifo, "a FIFO"},
+                                                       {link, "a symbolic link"},
+                                                       {device, "a symbolic link"},
+                                                       {folder, "a folder"}};
+    for (const auto& [target, kind] : targets) {
+        SCOPED_TRACE(target.toStdString());
+        const PatchHostRun run = runPatchHost(
+            {"--settings", dir.filePath("s.ini"), "--open", "4", "--screenshot", target});
+        ASSERT_TRUE(run.finished) << "patchhost blocked on the target";
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.hostErrorLines(),
+                  QStringList(QStringLiteral("patchhost: cannot write the screenshot %1: it is %2, "
+                                             "which a screenshot does not replace; choose a new "
+                                             "file")
+                                  .arg(target, QLatin1String(kind))));
+    }
+    EXPECT_EQ(readFile(outside), "the user's text\n");
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
 } // namespace

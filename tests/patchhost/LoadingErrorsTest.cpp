@@ -20,6 +20,10 @@ TEST(PatchHostLoading, ModuleThatCannotServeGivesOneLineAndExitCode2)
     writeFile(notALibrary, "not a shared object\n");
     const QString widgets = QStringLiteral(HOST_WIDGETS_LIBRARY);
     const QString nullFactory = QStringLiteral(NULL_FACTORY_MODULE);
+    // The module cut short: dlopen would map its segments past the end of the file.
+    const QString truncated = dir.filePath(QStringLiteral("libtruncated.so"));
+    writeFile(truncated, readFile(QStringLiteral(PATCHEDITOR_MODULE)).left(50000));
+    const QString device = QStringLiteral("/dev/zero");
 
     const BadModule cases[] = {
         {"missing file", missing, QStringLiteral("patchhost: module not found: %1").arg(missing)},
@@ -30,6 +34,11 @@ TEST(PatchHostLoading, ModuleThatCannotServeGivesOneLineAndExitCode2)
         {"no ardo5_factory", widgets,
          QStringLiteral("patchhost: %1 is not an editor module: it has no ardo5_factory")
              .arg(widgets)},
+        {"truncated", truncated,
+         QStringLiteral("patchhost: cannot load module %1: it is truncated, ").arg(truncated)},
+        {"a device", device,
+         QStringLiteral("patchhost: the module %1 is a character device, not a library")
+             .arg(device)},
         {"factory gives null", nullFactory,
          QStringLiteral("patchhost: %1 made no add-on: its ardo5_factory returned null")
              .arg(nullFactory)},

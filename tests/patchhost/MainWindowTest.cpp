@@ -11,6 +11,7 @@
 #include "hostkit/LoadedModule.h"
 #include "patchhost/AddOnSession.h"
 #include "patchhost/EditorWindows.h"
+#include "patchhost/HostCatalogue.h"
 #include "patchhost/MainWindow.h"
 
 namespace {
@@ -18,7 +19,7 @@ namespace {
 QMenu* submenu(const QList<QAction*>& actions, const QString& title)
 {
     for (QAction* action : actions) {
-        if (action->menu() && action->text() == title)
+        if (action->menu() && withoutMnemonic(action->text()) == withoutMnemonic(title))
             return action->menu();
     }
     return nullptr;
@@ -27,7 +28,7 @@ QMenu* submenu(const QList<QAction*>& actions, const QString& title)
 QAction* item(QMenu* menu, const QString& text)
 {
     for (QAction* action : menu->actions()) {
-        if (action->text() == text)
+        if (withoutMnemonic(action->text()) == withoutMnemonic(text))
             return action;
     }
     return nullptr;
@@ -54,13 +55,40 @@ TEST_F(PatchHostMainWindow, WindowsMenuOffersTheSixEditorsUnderPatchEditor)
 
     QStringList items;
     for (QAction* action : patchEditor->actions())
-        items << action->text();
+        items << withoutMnemonic(action->text());
     EXPECT_EQ(items, (QStringList{"Input Patch", "Output Patch", "Input Insert Patch",
                                   "Output Insert Patch", "Direct Out Patch", "Patch List"}));
     EXPECT_EQ(item(patchEditor, QStringLiteral("Input Patch"))->shortcut(),
               QKeySequence(Qt::CTRL | Qt::Key_5));
     for (const QString& other : items.mid(1))
         EXPECT_TRUE(item(patchEditor, other)->shortcut().isEmpty()) << other.toStdString();
+}
+
+// A keyboard user reaches every menu and item by Alt and a letter: each has a mnemonic, none
+// shared within its menu, where the module's menu path gives only the top level's.
+void expectMnemonicsIn(const QList<QAction*>& actions, const QString& where)
+{
+    QString letters;
+    for (const QAction* action : actions) {
+        if (action->isSeparator())
+            continue;
+        const QString text = action->text();
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        ASSERT_TRUE(at >= 0 && at + 1 < text.size())
+            << where.toStdString() << ": " << text.toStdString() << " has no mnemonic";
+        const QChar letter = text.at(at + 1).toLower();
+        EXPECT_FALSE(letters.contains(letter))
+            << where.toStdString() << ": " << text.toStdString() << " shares its mnemonic";
+        letters += letter;
+        if (action->menu())
+            expectMnemonicsIn(action->menu()->actions(), withoutMnemonic(text));
+    }
+}
+
+TEST_F(PatchHostMainWindow, EveryMenuAndItemHasAMnemonicOfItsOwn)
+{
+    MainWindow window(session.catalogue(), QStringLiteral("libpatcheditor.so"));
+    expectMnemonicsIn(window.menuBar()->actions(), QStringLiteral("menu bar"));
 }
 
 TEST_F(PatchHostMainWindow, CtrlFiveOpensInputPatchAndLaterChoicesTurnThatWindow)
@@ -87,7 +115,7 @@ TEST_F(PatchHostMainWindow, CtrlFiveOpensInputPatchAndLaterChoicesTurnThatWindow
     EXPECT_EQ(windows.current(), editor);
     EXPECT_TRUE(windows.settle(editor, 4));
 
-    const std::vector<SavedWindow> saved = windows.snapshot();
+    const std::vector<SavedWindow> saved = windows.snapshot().windows;
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].kind, 1);
     EXPECT_EQ(saved[0].privateData.toInt(), 4);
@@ -128,7 +156,13 @@ TEST_F(PatchHostMainWindow, ClosingAWindowAnnouncesItWhileItStillAnswers)
         ++announced;
         EXPECT_EQ(closing, editor);
         EXPECT_EQ(windows.currentTab(closing), 1);
-        EXPECT_TRUE(windows.snapshot(closing).empty());
+        const SavedSession left = windows.snapshot(closing);
+        EXPECT_TRUE(left.windows.empty());
+        // Remembered as it is left, to be opened there again.
+        ASSERT_TRUE(left.lastClosed.has_value());
+        EXPECT_EQ(left.lastClosed->kind, 2);
+        EXPECT_EQ(left.lastClosed->privateData.toInt(), 1);
+        EXPECT_EQ(left.lastClosed->position, closing->pos());
     });
     EXPECT_EQ(window.statusBar()->currentMessage(),
               QStringLiteral("Editor window attached: Patch Editor"));
@@ -154,7 +188,8 @@ TEST_F(PatchHostMainWindow, QuittingAnnouncesEveryWindowBeforeTheToolkitClosesTh
 
     std::vector<SavedWindow> atQuit;
     int closingAnnounced = 0;
-    QObject::connect(&windows, &EditorWindows::quitting, [&] { atQuit = windows.snapshot(); });
+    QObject::connect(&windows, &EditorWindows::quitting,
+                     [&] { atQuit = windows.snapshot().windows; });
     QObject::connect(&windows, &EditorWindows::windowClosing, [&] { ++closingAnnounced; });
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     QApplication::exec();

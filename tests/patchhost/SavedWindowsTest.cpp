@@ -97,7 +97,6 @@ TEST(PatchHostSavedWindows, ScreenshotsAndTheCatalogueLeaveTheUsersSettingsAsThe
     const PatchHostRun turningTheSaved = runPatchHost(screenshot, environment);
     ASSERT_TRUE(turningTheSaved.finished);
     ASSERT_EQ(turningTheSaved.exitCode, 0) << turningTheSaved.err.toStdString();
-    // The saved window came back and was turned to Input Insert Patch, and that is not saved.
     EXPECT_TRUE(turningTheSaved.out.contains(QStringLiteral("tab 2, Input Insert Patch")))
         << turningTheSaved.out.toStdString();
     EXPECT_EQ(readFile(settings), outputPatchAtDirectOut);
@@ -120,7 +119,11 @@ TEST(PatchHostSavedWindows, UnusableFileIsIgnoredWithOneWarningAndLeftUnchanged)
         {"binary garbage", QByteArray("\x00\x01\x02\xff\xfe garbage\n[", 16), "not in INI format"},
         {"another program's", "[General]\ntheme=dark\nrecent=a.txt\n",
          "not a patchhost settings file"},
-        {"a later format", "[patchhost]\nformat=7\n", "unknown format 7"},
+        {"a later format", "[patchhost]\nformat=7\n", "unknown format \"7\""},
+        {"lines that are not INI before our group",
+         "PK\x03\x04 not ini\n[patchhost]\nformat=1\nwindows\\1\\kind=2\n"
+         "windows\\1\\privateData=1\n",
+         "not in INI format"},
     };
     for (const UnusableFile& unusable : cases) {
         SCOPED_TRACE(unusable.what);
@@ -145,8 +148,9 @@ TEST(PatchHostSavedWindows, UnusableFileIsIgnoredWithOneWarningAndLeftUnchanged)
 }
 
 // The host judges an entry by its kind alone; private data that names no tab goes back to the
-// window all the same, which reads back what it makes of it.
-TEST(PatchHostSavedWindows, EntriesOfKindsTheModuleLacksAreDroppedTheOthersGetTheirDataBack)
+// window all the same, which reads back what it makes of it. The entries it cannot open are named
+// in one warning and stay in the file.
+TEST(PatchHostSavedWindows, EntriesOfKindsTheModuleLacksAreKeptTheOthersGetTheirDataBack)
 {
     QTemporaryDir dir;
     const QString settings = dir.filePath(QStringLiteral("patchhost.ini"));
@@ -165,19 +169,20 @@ TEST(PatchHostSavedWindows, EntriesOfKindsTheModuleLacksAreDroppedTheOthersGetTh
         runPatchHost({"--settings", settings, "--screenshot", dir.filePath("shot.png")});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const QString dropping =
-        QStringLiteral("patchhost: warning: settings file %1: dropping window ").arg(settings);
     // The patch editor counts text that is no number as tab 0.
-    EXPECT_EQ(run.hostErrorLines(),
-              (QStringList{dropping + "2, which has no editor kind the module offers (kind \"9\")",
-                           dropping + "4, which has no private data",
-                           "patchhost: warning: the saved Input Insert Patch window was given "
-                           "private data \"page two\" and reads back 0"}));
+    EXPECT_EQ(
+        run.hostErrorLines(),
+        (QStringList{QStringLiteral("patchhost: warning: settings file %1: not opening window "
+                                    "2, which has no editor kind the module offers (kind "
+                                    "\"9\"); 4, which has no private data; kept in the file")
+                         .arg(settings),
+                     "patchhost: warning: the saved Input Insert Patch window was given "
+                     "private data \"page two\" and reads back 0"}));
     // The last window restored is the current one, the one captured.
     EXPECT_TRUE(run.out.contains(QStringLiteral("tab 2, Input Insert Patch")))
         << run.out.toStdString();
 
-    // Dropped from what was loaded, not from the file: a screenshot writes nothing.
+    // A screenshot writes nothing.
     EXPECT_EQ(readFile(settings), damaged);
 }
 
@@ -192,6 +197,59 @@ TEST(PatchHostSavedWindows, SettingsPathThatIsAFolderIsIgnored)
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     ASSERT_EQ(run.hostErrorLines().size(), 1) << run.err.toStdString();
     EXPECT_TRUE(run.hostErrorLines().first().contains(QLatin1String("not a readable file")));
+}
+
+// With --open the screenshot is of that window as it opens: the saved ones are not opened first.
+TEST(PatchHostSavedWindows, AScreenshotOfAnOpenChoiceOpensThatWindowAlone)
+{
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("patchhost.ini"));
+    writeFile(settings, outputPatchAtDirectOut);
+    const PatchHostRun run = runPatchHost(
+        {"--trace", "--settings", settings, "--open", "3", "--screenshot", dir.filePath("s.png")});
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("tab 2, Input Insert Patch")))
+        << run.out.toStdString();
+    EXPECT_EQ(run.err.count(QStringLiteral("CreateEditorWindow(")), 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("CreateEditorWindow(3) -> window, S_OK")));
+    EXPECT_FALSE(run.err.contains(QStringLiteral("SetPrivateData"))) << run.err.toStdString();
+    EXPECT_EQ(readFile(settings), outputPatchAtDirectOut);
+}
+
+// What the file holds reaches the terminal quoted, with its control characters as escapes and
+// cut short, and a window list that claims entries it lacks is one warning, not one per entry.
+TEST(PatchHostSavedWindows, ValuesFromTheFileReachTheTerminalQuotedAndCut)
+{
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("patchhost.ini"));
+    // A kind that clears the terminal and rings its bell, and a megabyte of private data that
+    // Input Insert Patch reads back as tab 0.
+    const QByteArray title = "\x1b[2J\x1b[Hcleared\x07";
+    const QByteArray large(1 << 20, 'A');
+    writeFile(settings, "[patchhost]\nformat=1\nwindows\\size=100000000\n"
+                        "windows\\1\\kind=" +
+                            title +
+                            "\nwindows\\1\\privateData=0\n"
+                            "windows\\2\\kind=3\nwindows\\2\\privateData=" +
+                            large + "\n");
+    const PatchHostRun run =
+        runPatchHost({"--settings", settings, "--screenshot", dir.filePath("shot.png")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.left(2000).toStdString();
+    const QStringList lines = run.hostErrorLines();
+    ASSERT_EQ(lines.size(), 3) << run.err.left(2000).toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("the window list says size \"100000000\" but "
+                                                 "holds 2 entries; reading those")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("(kind \"\\x1b[2J\\x1b[Hcleared\\x07\")")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(
+        lines[2].contains(QStringLiteral("... (%1 characters) and reads back 0").arg(large.size())))
+        << lines[2].left(300).toStdString();
+    EXPECT_FALSE(run.err.contains(QChar(0x1b)));
+    for (const QString& line : lines)
+        EXPECT_LT(line.size(), 400) << line.left(300).toStdString();
 }
 
 } // namespace

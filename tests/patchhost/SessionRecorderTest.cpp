@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -52,6 +53,53 @@ TEST(SessionRecorder, WritesOpensTurnsClicksAndClosesAsASessionThatParses)
     EXPECT_EQ(printSession(parsed.steps), "open 4\nframe 1 1\nturn 1\nrequest 1 2\nturn 1\n"
                                           "click 1 5\nturn 1\nclose 1\n");
     EXPECT_EQ(session.finish(), 0);
+}
+
+// A restored window is opened, attached and given its private data in one action, before the loop
+// turns, and so is it replayed: no page of the kind it was opened for is made in between. A tab
+// chosen by assistive technology's press is the user's, written as a click.
+TEST(SessionRecorder, ARestoredWindowIsOneActionAndAPressedTabAClick)
+{
+    ASSERT_NE(LoadedModule::instance().factory(), nullptr) << LoadedModule::instance().error();
+    AddOnSession session;
+    ASSERT_TRUE(session.start(LoadedModule::instance().factory()));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("restored.txt"));
+    {
+        MainWindow main(session.catalogue(), QStringLiteral("libpatcheditor.so"));
+        EditorWindows windows(session.addOn(), session.catalogue(), session.componentHost(),
+                              main.hostFrame());
+        SessionRecorder recorder(path, windows);
+        ASSERT_TRUE(recorder.isOpen());
+        windows.restore({{2, QVariant(QStringLiteral("4")), std::nullopt, {}}});
+        QWidget* window = windows.current();
+        ASSERT_TRUE(windows.settle(window, 4));
+        auto* tabBar = window->findChild<CVelmoraTabWidget*>();
+        ASSERT_NE(tabBar, nullptr);
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(tabBar);
+        ASSERT_NE(bar, nullptr);
+        QAccessibleInterface* tab = bar->child(1);
+        ASSERT_TRUE(tab && tab->actionInterface());
+        // As the accessibility bridge delivers it: a queued call from the bus's thread.
+        QMetaObject::invokeMethod(
+            tabBar,
+            [tab] { tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); },
+            Qt::QueuedConnection);
+        settleEvents();
+        EXPECT_EQ(windows.currentTab(window), 1);
+        window->close();
+        settleEvents();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const ParsedSession parsed = parseSessionText(file.readAll().toStdString());
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(printSession(parsed.steps),
+              "open 2\nframe 1 1\nprivate 1 4\nturn 1\nclick 1 1\nturn 1\nclose 1\n");
+    EXPECT_EQ(session.finish(), 0);
+    const ValidatorRun replay =
+        runValidator({QStringLiteral("--replay"), path, QStringLiteral(PATCHEDITOR_MODULE)});
+    EXPECT_EQ(replay.status, 0) << replay.out.toStdString() << replay.errors.toStdString();
 }
 
 // The keys that change tabs without a mouse, pressed where a keyboard user has the focus: the

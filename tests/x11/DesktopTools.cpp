@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QTest>
 
 namespace {
 
@@ -45,4 +46,33 @@ void pressKeys(const QStringList& keys)
 QString readAtSpi(const QString& script, const QStringList& arguments)
 {
     return run(qEnvironmentVariable("PATCHEDITOR_ATSPI_PYTHON"), QStringList{script} + arguments);
+}
+
+bool within5s(const std::function<bool()>& done)
+{
+    for (int waited = 0; waited < 5000 && !done(); waited += 50)
+        QTest::qWait(50);
+    return done();
+}
+
+bool showsPageTabs(const QString& application)
+{
+    // Quietly: until the application has registered, the script finds none and says so.
+    return within5s([&] {
+        QProcess script;
+        script.start(qEnvironmentVariable("PATCHEDITOR_ATSPI_PYTHON"),
+                     {QStringLiteral(PAGE_TABS_SCRIPT), application});
+        return script.waitForFinished(20000) && script.exitCode() == 0 &&
+               !script.readAllStandardOutput().trimmed().isEmpty();
+    });
+}
+
+QString selectedPageTab(const QString& application)
+{
+    for (const QString& line :
+         readAtSpi(QStringLiteral(PAGE_TABS_SCRIPT), {application}).split('\n')) {
+        if (line.contains(QLatin1String("\tselected")))
+            return line.section(QLatin1Char('\t'), 0, 0);
+    }
+    return {};
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
-// What the x11 tests do on the server as a user and a screen reader would: xdotool for windows
-// and real key presses (through the XTEST extension), the AT-SPI readers in Python for the
-// accessibility tree. A tool that fails or does not finish is a test failure.
+// What the x11 and wayland tests do on the display as a user and a screen reader would: xdotool for
+// windows and real key presses (through the XTEST extension, X11 only), the AT-SPI scripts in
+// Python for the accessibility tree. A tool that fails or does not finish is a test failure.
 
 // Runs xdotool; its output without the final newline, or an empty string when it failed.
 QString xdotool(const QStringList& arguments);
@@ -13,5 +15,12 @@ QString xdotool(const QStringList& arguments);
 QString windowNamed(const QString& title);
 // Real key presses, to the window that has the keyboard focus.
 void pressKeys(const QStringList& keys);
+// Turns the test's event loop until `done` holds, for five seconds at most; whether it holds.
+bool within5s(const std::function<bool()>& done);
+// Waits, five seconds at most, for `application` to show assistive technology a page tab list.
+bool showsPageTabs(const QString& application);
+// The page tab that `application` shows assistive technology as selected, over AT-SPI; empty
+// when none is.
+QString selectedPageTab(const QString& application);
 // Runs one of the AT-SPI reader scripts with the Python that with-x-server.sh found; its output.
 QString readAtSpi(const QString& script, const QStringList& arguments);
