@@ -457,9 +457,18 @@ void CTabDialog::createPageContent(tabDialogInfo& info, const QPointer<CTabDialo
     layout->addWidget(content.get(), 0, 0);
     // The placeholder owns its layout, the layout's cell the content.
     info.page->setLayout(layout.get());
-    layout.release();
+    QGridLayout* const placed = layout.release();
     content.keep();
     info.created = true;
+    // On a page in view, laid out and shown now: left to the toolkit, a new layout is applied and
+    // a child of a visible widget shown on later turns of the loop, so the frame painted in this
+    // turn would show the content at its default size. A page out of view is laid out when shown.
+    if (info.page->isVisible()) {
+        placed->activate();
+        QWidget* shown = content.get();
+        if (!(shown->isHidden() && shown->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+            shown->show();
+    }
 }
 
 HRESULT CTabDialog::getPrivateData(QVariant* out)
