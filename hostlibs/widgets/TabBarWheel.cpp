@@ -27,8 +27,7 @@ public:
             turned = QPoint();
         turned += delta;
         // The larger of the two directions counts, as a wheel tilted sideways turns both a little.
-        const int along =
-            std::abs(turned.y()) >= std::abs(turned.x()) ? turned.y() : turned.x();
+        const int along = std::abs(turned.y()) >= std::abs(turned.x()) ? turned.y() : turned.x();
         if (std::abs(along) < QWheelEvent::DefaultDeltasPerStep) {
             wheel->accept();
             return true;
