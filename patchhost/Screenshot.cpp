@@ -22,7 +22,7 @@ QString screenshotFormatProblem(const QString& path)
         .arg(path, QString::fromLatin1(suffix), known);
 }
 
-QSize saveScreenshot(QWidget* window, const QString& path, QString* error)
+QSize saveScreenshot(QWidget* window, const QString& path, const QString& file, QString* error)
 {
     const QImage picture = window->grab().toImage();
     const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
@@ -50,10 +50,11 @@ QSize saveScreenshot(QWidget* window, const QString& path, QString* error)
                      .arg(picture.height());
         return {};
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encoded.data()) != encoded.size() ||
-        !file.commit()) {
-        *error = QStringLiteral("cannot write the screenshot %1: %2").arg(path, file.errorString());
+    QSaveFile saved(file);
+    if (!saved.open(QIODevice::WriteOnly) || saved.write(encoded.data()) != encoded.size() ||
+        !saved.commit()) {
+        *error =
+            QStringLiteral("cannot write the screenshot %1: %2").arg(path, saved.errorString());
         return {};
     }
     return picture.size();

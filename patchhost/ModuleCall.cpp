@@ -1,0 +1,110 @@
+#include "patchhost/ModuleCall.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cxxabi.h>
+#include <exception>
+#include <memory>
+#include <typeinfo>
+
+#include <QFile>
+#include <QString>
+
+namespace {
+
+ModuleCallRecord ownRecord;
+ModuleCallRecord* current = &ownRecord;
+
+std::int64_t deadlineFromNow(int limitMs)
+{
+    if (limitMs <= 0)
+        return 0;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() +
+           std::int64_t(limitMs) * 1000000;
+}
+
+template <std::size_t size> void copyText(char (&to)[size], const char* from)
+{
+    std::snprintf(to, size, "%s", from);
+}
+
+// The type's readable name, from its mangled one.
+std::string readableName(const std::type_info* type)
+{
+    if (!type)
+        return "an exception";
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void*)> readable(
+        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && readable ? readable.get() : type->name();
+}
+
+[[noreturn]] void recordAndAbort()
+{
+    ModuleCallRecord& record = moduleCallRecord();
+    if (const std::exception_ptr thrown = std::current_exception()) {
+        try {
+            std::rethrow_exception(thrown);
+        } catch (const std::exception& exception) {
+            std::snprintf(record.exception, sizeof record.exception, "%s (\"%s\")",
+                          readableName(abi::__cxa_current_exception_type()).c_str(),
+                          exception.what());
+        } catch (...) {
+            copyText(record.exception,
+                     readableName(abi::__cxa_current_exception_type()).c_str());
+        }
+    }
+    std::abort();
+}
+
+} // namespace
+
+ModuleCallRecord& moduleCallRecord()
+{
+    return *current;
+}
+
+void useModuleCallRecord(ModuleCallRecord* shared)
+{
+    current = shared ? shared : &ownRecord;
+}
+
+void recordModule(const QString& path)
+{
+    copyText(current->module, QFile::encodeName(path).constData());
+}
+
+ModuleCall::ModuleCall(const char* what) : exceptionsAtStart_(std::uncaught_exceptions())
+{
+    copyText(outer_, current->call);
+    copyText(current->call, what);
+    current->deadline = deadlineFromNow(current->limitMs);
+}
+
+ModuleCall::ModuleCall(const char* what, int argument) : ModuleCall(what)
+{
+    std::snprintf(current->call, sizeof current->call, "%s(%d)", what, argument);
+}
+
+ModuleCall::~ModuleCall()
+{
+    if (std::uncaught_exceptions() > exceptionsAtStart_)
+        return;
+    copyText(current->call, outer_);
+    // The outer call, if any, goes on from here.
+    current->deadline = outer_[0] ? deadlineFromNow(current->limitMs) : 0;
+}
+
+void ModuleCall::stillResponding()
+{
+    if (current->call[0])
+        current->deadline = deadlineFromNow(current->limitMs);
+}
+
+void recordUncaughtExceptions()
+{
+    std::set_terminate(recordAndAbort);
+}
