@@ -53,8 +53,7 @@ std::string readableName(const std::type_info* type)
                           readableName(abi::__cxa_current_exception_type()).c_str(),
                           exception.what());
         } catch (...) {
-            copyText(record.exception,
-                     readableName(abi::__cxa_current_exception_type()).c_str());
+            copyText(record.exception, readableName(abi::__cxa_current_exception_type()).c_str());
         }
     }
     std::abort();

@@ -88,7 +88,8 @@ int statusFor(int status, const ModuleCallRecord& record)
     }
     const QString module = QString::fromLocal8Bit(record.module);
     if (std::strcmp(record.call, moduleLoadingCall) == 0) {
-        reportError(QStringLiteral("cannot load module %1: it %2 while being loaded").arg(module, how));
+        reportError(
+            QStringLiteral("cannot load module %1: it %2 while being loaded").arg(module, how));
         return exitModule;
     }
     reportError(QStringLiteral("the module %1 %2 during %3").arg(module, how, callIn(record)));
@@ -172,6 +173,7 @@ void ModuleSupervisor::finished()
     ModuleCallRecord& record = moduleCallRecord();
     record.mainReturned = true;
     // The module's static destructors run at exit: a fault there is still named.
-    std::snprintf(record.call, sizeof record.call, "%s", "the exit (static destructors, the module's among them)");
+    std::snprintf(record.call, sizeof record.call, "%s",
+                  "the exit (static destructors, the module's among them)");
     ModuleCall::stillResponding();
 }

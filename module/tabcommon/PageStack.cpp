@@ -138,8 +138,22 @@ void PageStack::bringToFront(QWidget* page)
     // keyboard expects.
     QWidget* focused = window()->focusWidget();
     // Focus held for the page going away counts as in it: it is on its way there.
+    const bool heldForPrevious =
+        focusAwaiting && focusAwaiting == previous && focused == focusHolder.data();
     const bool focusOnPrevious =
-        focused && previous && (previous->isAncestorOf(focused) || focused == focusHolder);
+        heldForPrevious || (focused && previous && previous->isAncestorOf(focused));
+
+    // Where it goes: the page's own focus widget from an earlier visit, else the first in the
+    // chain; with neither (the content is still to come), the holder (see holdFocusFor).
+    QWidget* target = nullptr;
+    QWidget* holder = nullptr;
+    if (focusOnPrevious) {
+        target = page->focusWidget();
+        if (!target)
+            target = firstFocusableIn(page, focused ? focused : page);
+        if (!target)
+            holder = focusableAncestor(this);
+    }
 
     // Updates held back while the pages change over, so that the stack paints once; a stack not
     // shown paints nothing anyway.
@@ -147,6 +161,12 @@ void PageStack::bringToFront(QWidget* page)
     if (repaint)
         setUpdatesEnabled(false);
     stopHoldingFocus();
+    // Moved before the page hides, which would hand it to the next widget in the chain at once
+    // (and tell a screen reader so).
+    if (holder)
+        holder->setFocus(Qt::OtherFocusReason);
+    else if (focusOnPrevious && focused)
+        focused->clearFocus();
     if (previous) {
         previous->clearFocus();
         previous->hide();
@@ -154,26 +174,18 @@ void PageStack::bringToFront(QWidget* page)
     front = page;
     page->setGeometry(contentsRect());
     page->show();
-    if (focusOnPrevious) {
-        if (QWidget* remembered = page->focusWidget())
-            remembered->setFocus();
-        else if (QWidget* next = firstFocusableIn(page, focused))
-            next->setFocus();
-        else
-            holdFocusFor(page);
-    }
+    if (target)
+        target->setFocus();
+    else if (focusOnPrevious)
+        holdFocusFor(page, holder);
     if (repaint)
         setUpdatesEnabled(true);
 }
 
-void PageStack::holdFocusFor(QWidget* page)
+void PageStack::holdFocusFor(QWidget* page, QWidget* holder)
 {
-    QWidget* holder = focusableAncestor(this);
-    if (!holder)
-        holder = page;
-    holder->setFocus();
-    focusHolder = holder;
     focusAwaiting = page;
+    focusHolder = holder;
     page->installEventFilter(this);
 }
 
@@ -199,12 +211,8 @@ void PageStack::passHeldFocusOn()
     // Run by the event loop: nothing thrown goes back into it.
     try {
         QWidget* page = focusAwaiting;
-        if (!page || page != front || !focusHolder) {
-            stopHoldingFocus();
-            return;
-        }
         // The user, or the page itself, has put the focus somewhere else meanwhile: it stays.
-        if (window()->focusWidget() != focusHolder) {
+        if (!page || page != front || window()->focusWidget() != focusHolder.data()) {
             stopHoldingFocus();
             return;
         }

@@ -63,6 +63,19 @@ protected:
     }
 };
 
+// The widgets that gain focus while it lives, in order.
+class FocusChanges : public QObject {
+public:
+    FocusChanges()
+    {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now)
+                into.push_back(now);
+        });
+    }
+    std::vector<QWidget*> into;
+};
+
 class EditorWindowByKeyboard : public ModuleSession {
 protected:
     // A window opened at `kind`, filled, shown and active, with the focus on its tab bar.
@@ -289,8 +302,8 @@ TEST_F(EditorWindowByKeyboard, TabFromTheTabBarReachesTheCurrentPagesContentFirs
 }
 
 // From inside a page to pages not visited yet, as a QTabWidget whose pages exist does: the focus
-// ends in the new page's content. Until the content is there the tab bar holds it, which shows
-// and announces it; it is never on the empty placeholder.
+// ends in the new page's content. Until the content is there the tab bar holds it, where it
+// shows and the switch keys work; it is never on the empty placeholder.
 TEST_F(EditorWindowByKeyboard, ASwitchKeyFromInsideAPageToOneNotVisitedFocusesItsContentOnceMade)
 {
     const struct {
@@ -313,6 +326,7 @@ TEST_F(EditorWindowByKeyboard, ASwitchKeyFromInsideAPageToOneNotVisitedFocusesIt
         first->setFocusPolicy(Qt::StrongFocus);
         first->setFocus();
         makeNewContentsFocusable();
+        FocusChanges focusChanges;
         for (const Key* key : c.keys) {
             press(*key);
             EXPECT_EQ(QApplication::focusWidget(), bar);
@@ -324,6 +338,11 @@ TEST_F(EditorWindowByKeyboard, ASwitchKeyFromInsideAPageToOneNotVisitedFocusesIt
 
         ASSERT_NE(contentOf(window, c.to), nullptr);
         EXPECT_EQ(QApplication::focusWidget(), contentOf(window, c.to));
+        // Straight there from the bar: not through the placeholder, nor the next in the chain.
+        // (After two presses the window shows each page's content in turn.)
+        if (c.keys.size() == 1) {
+            EXPECT_EQ(focusChanges.into, (std::vector<QWidget*>{bar, contentOf(window, c.to)}));
+        }
         // Focus and keys go on from there as in a page that was filled before.
         press(ctrlShiftTab);
         settleEvents();
@@ -333,8 +352,8 @@ TEST_F(EditorWindowByKeyboard, ASwitchKeyFromInsideAPageToOneNotVisitedFocusesIt
     }
 }
 
-// Content that comes late, comes with nothing to focus, or does not come: the focus stays where
-// it is shown, on the tab bar, or where the user has put it meanwhile.
+// Content that comes with nothing to focus, or does not come: the focus stays where it shows, on
+// the tab bar. Put elsewhere by the user meanwhile, it stays there.
 TEST_F(EditorWindowByKeyboard, FocusHeldForAPageStaysVisibleWhereItsContentCannotTakeIt)
 {
     enum class Meanwhile { RefusedContent, ContentWithoutFocus, UserFocusedTheBarAway };

@@ -25,7 +25,8 @@ using CreateDescriptor = EditorDescriptor* (*)(IGenericEditorPluginInterface*, s
         std::this_thread::sleep_for(std::chrono::seconds(1));
 }
 
-[[maybe_unused]] QWidget* originalWindow(IGenericEditorPluginInterface* self, std::int32_t kind, HRESULT* out)
+[[maybe_unused]] QWidget* originalWindow(IGenericEditorPluginInterface* self, std::int32_t kind,
+                                         HRESULT* out)
 {
     return original<CreateWindow>(slot::CreateEditorWindow)(self, kind, out);
 }
@@ -84,14 +85,15 @@ int claimsEveryKind(IGenericEditorPluginInterface*, HRESULT* out)
     return INT_MAX;
 }
 const SlotReplacement fault{slot::GetEditorCount, reinterpret_cast<void*>(claimsEveryKind)};
-#elif MODULE_FAULT == 10 // asks the application to exit while making its window
+#elif MODULE_FAULT == 10                     // asks the application to exit while making its window
 QWidget* asksTheApplicationToExit(IGenericEditorPluginInterface* self, std::int32_t kind,
                                   HRESULT* out)
 {
     QCoreApplication::exit(0);
     return originalWindow(self, kind, out);
 }
-const SlotReplacement fault{slot::CreateEditorWindow, reinterpret_cast<void*>(asksTheApplicationToExit)};
+const SlotReplacement fault{slot::CreateEditorWindow,
+                            reinterpret_cast<void*>(asksTheApplicationToExit)};
 #elif MODULE_FAULT == 11 // changes the working directory while making its window
 QWidget* changesFolder(IGenericEditorPluginInterface* self, std::int32_t kind, HRESULT* out)
 {
@@ -103,7 +105,8 @@ const SlotReplacement fault{slot::CreateEditorWindow, reinterpret_cast<void*>(ch
 
 #if MODULE_FAULT == 9
 // And a descriptor for each: the first kind's, numbered as asked.
-EditorDescriptor* describesEveryKind(IGenericEditorPluginInterface* self, std::int32_t, HRESULT* out)
+EditorDescriptor* describesEveryKind(IGenericEditorPluginInterface* self, std::int32_t,
+                                     HRESULT* out)
 {
     return original<CreateDescriptor>(slot::CreateEditorDescriptor)(self, 1, out);
 }

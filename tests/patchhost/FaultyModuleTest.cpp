@@ -92,7 +92,8 @@ TEST(PatchHostWithAFaultyModule, NamesTheModuleAndTheCallAndExitsWith4)
         EXPECT_EQ(run.exitCode, exitModuleFault) << run.err.toStdString();
         const QStringList lines = run.hostErrorLines();
         ASSERT_EQ(lines.size(), 1) << run.err.toStdString();
-        EXPECT_TRUE(lines.first().startsWith(QStringLiteral("patchhost: ") + fault.starts.arg(module)))
+        EXPECT_TRUE(
+            lines.first().startsWith(QStringLiteral("patchhost: ") + fault.starts.arg(module)))
             << lines.first().toStdString();
         EXPECT_TRUE(lines.first().endsWith(fault.ends)) << lines.first().toStdString();
         EXPECT_FALSE(QFile::exists(shotPath));
@@ -150,9 +151,8 @@ TEST(PatchHostWithAFaultyModule, AWorkingDirectoryChangedByTheModuleDoesNotMoveT
     const QString start = dir.filePath(QStringLiteral("start"));
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(start));
-    const PatchHostRun run =
-        runPatchHost({"--module", faultyModule("ChangesFolder"), "--settings", "s.ini", "--open",
-                      "1", "--screenshot", "shot.png"});
+    const PatchHostRun run = runPatchHost({"--module", faultyModule("ChangesFolder"), "--settings",
+                                           "s.ini", "--open", "1", "--screenshot", "shot.png"});
     QDir::setCurrent(previous);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -207,9 +207,9 @@ TEST(PatchHostWithAFaultyModule, NothingIsLeftRunningWhenPatchHostIsEndedDuringA
         SCOPED_TRACE(signal == SIGTERM ? "terminated" : "killed");
         QProcess host;
         host.setProcessEnvironment(patchHostEnvironment());
-        host.start(QStringLiteral(PATCHHOST_PROGRAM),
-                   {"--module", faultyModule("HangInGetEditorCount"), "--list", "--timeout",
-                    "60000"});
+        host.start(
+            QStringLiteral(PATCHHOST_PROGRAM),
+            {"--module", faultyModule("HangInGetEditorCount"), "--list", "--timeout", "60000"});
         ASSERT_TRUE(host.waitForStarted());
         QList<qint64> children;
         QDeadlineTimer deadline(10000);

@@ -165,4 +165,18 @@ TEST(ScreenReader, FocusIsAnnouncedWhereTheKeysMoveItAndNowhereElse)
                                              "page tab: OUTPUT PATCH");
 }
 
+// A switch key from inside a page to one not visited yet: while the page's content is made the
+// tab bar has the focus (named as when Shift+Tab reaches it), and the focus then goes into the
+// content; the empty placeholder is never named.
+TEST(ScreenReader, ASwitchKeyFromInsideAPageEndsInTheNewPagesContent)
+{
+    const EditorSession session;
+    const QStringList told =
+        focusAnnouncedDuring({"Tab", "ctrl+Tab"}, QStringLiteral("table: OUTPUT PATCH"));
+    EXPECT_EQ(told.join('\n').toStdString(), "table: INPUT PATCH\n"
+                                             "page tab list: OUTPUT PATCH\n"
+                                             "page tab: OUTPUT PATCH\n"
+                                             "table: OUTPUT PATCH");
+}
+
 } // namespace
