@@ -138,7 +138,7 @@ void EditorWindows::restore(const std::vector<SavedWindow>& windows)
 bool EditorWindows::settle(QWidget* window, int tab)
 {
     // The module's code runs in the loop: its requests, its window's events.
-    const ModuleCall loop("the event loop, showing the window's page");
+    const ModuleCall loop("the event loop (while the window shows its page)");
     QPointer<QWidget> watched(window);
     // Turned here rather than by a QEventLoop: once the module has called
     // QCoreApplication::exit(), every QEventLoop returns at once until exec() runs again.

@@ -1,13 +1,17 @@
 #include "patchhost/ModuleCall.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cxxabi.h>
+#include <dlfcn.h>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <typeinfo>
+#include <ucontext.h>
 
 #include <QFile>
 #include <QString>
@@ -59,6 +63,38 @@ std::string readableName(const std::type_info* type)
     std::abort();
 }
 
+struct sigaction before[std::size(crashSignals)];
+
+// Where the interrupted code was running.
+const void* programCounter(const void* context)
+{
+    const auto* machine = &static_cast<const ucontext_t*>(context)->uc_mcontext;
+#if defined(__x86_64__)
+    return reinterpret_cast<const void*>(machine->gregs[REG_RIP]);
+#elif defined(__aarch64__)
+    return reinterpret_cast<const void*>(machine->pc);
+#else
+    (void)machine;
+    return nullptr;
+#endif
+}
+
+void noteCrashSite(int signal, siginfo_t* info, void* context)
+{
+    Dl_info found = {};
+    const void* at = programCounter(context);
+    if (at && dladdr(at, &found) && found.dli_fname)
+        copyText(current->crashSite, found.dli_fname);
+    // The handler that was there before takes the crash as it would have (a sanitizer's report,
+    // or the default end): a fault comes again when this returns, a signal sent is sent again.
+    for (std::size_t i = 0; i < std::size(crashSignals); ++i) {
+        if (crashSignals[i] == signal)
+            sigaction(signal, &before[i], nullptr);
+    }
+    if (info->si_code <= 0)
+        raise(signal);
+}
+
 } // namespace
 
 ModuleCallRecord& moduleCallRecord()
@@ -103,7 +139,13 @@ void ModuleCall::stillResponding()
         current->deadline = deadlineFromNow(current->limitMs);
 }
 
-void recordUncaughtExceptions()
+void recordHowTheProcessEnds()
 {
     std::set_terminate(recordAndAbort);
+    struct sigaction action = {};
+    action.sa_sigaction = noteCrashSite;
+    action.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(crashSignals); ++i)
+        sigaction(crashSignals[i], &action, &before[i]);
 }

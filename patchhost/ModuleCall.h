@@ -1,13 +1,15 @@
 #pragma once
 
 #include <atomic>
+#include <csignal>
 #include <cstdint>
 
 class QString;
 
 // What the process that runs the module is doing, in memory that its supervisor
 // (ModuleSupervisor.h) reads when the process ends or stops responding: the module, the call into
-// it in progress, the exception that ended it, and the time by which the call must return.
+// it in progress, the exception or the crash that ended it, and the time by which the call must
+// return.
 struct ModuleCallRecord {
     // steady_clock nanoseconds by which the call in progress must return; 0 for no limit.
     std::atomic<std::int64_t> deadline{0};
@@ -19,6 +21,8 @@ struct ModuleCallRecord {
     char module[1024] = {};
     char call[192] = {};
     char exception[512] = {};
+    // The file whose code was running where the process crashed, when a crash was seen.
+    char crashSite[256] = {};
 };
 
 // The record of this process: the one shared with the supervisor once it has started one, else a
@@ -28,6 +32,9 @@ void useModuleCallRecord(ModuleCallRecord* shared);
 
 // Names the module whose calls follow, for the supervisor's reports.
 void recordModule(const QString& path);
+
+// The signals by which a process crashes, as opposed to being ended by someone.
+inline constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
 // The call that loads the module: a fault there means the module could not be loaded.
 inline constexpr char moduleLoadingCall[] = "dlopen, loading the module";
@@ -65,6 +72,7 @@ template <typename Call> auto inModuleCall(const char* what, int argument, Call&
     return call();
 }
 
-// Names the exception that ends the process, and the call it left, in the record before the
-// process aborts. Installed once, in the process that runs the module.
-void recordUncaughtExceptions();
+// Names in the record the exception that ends the process (before it aborts), and the file whose
+// code ran where the process crashes; the crash then goes on as it would have. Installed once, in
+// the process that runs the module.
+void recordHowTheProcessEnds();

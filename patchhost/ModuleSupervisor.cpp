@@ -1,15 +1,18 @@
 #include "patchhost/ModuleSupervisor.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <iterator>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
+#include <QFileInfo>
 #include <QString>
 
 #include "patchhost/Diagnostics.h"
@@ -31,14 +34,21 @@ void passOn(int signal, siginfo_t* info, void*)
 
 constexpr int passedOnSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// The signals by which a process crashes, as opposed to being ended by someone.
 bool isCrash(int signal)
 {
-    for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
-        if (signal == crash)
-            return true;
-    }
-    return false;
+    return std::find(std::begin(crashSignals), std::end(crashSignals), signal) !=
+           std::end(crashSignals);
+}
+
+// Whose code was running where the process crashed: the module's own, or the file of the code
+// it called or was called by; empty when unknown (or when the end was an exception's).
+QString crashSite(const ModuleCallRecord& record)
+{
+    if (!record.crashSite[0] || record.exception[0])
+        return {};
+    const QFileInfo site(QString::fromLocal8Bit(record.crashSite));
+    return site == QFileInfo(QString::fromLocal8Bit(record.module)) ? QStringLiteral("its own code")
+                                                                    : site.fileName();
 }
 
 std::int64_t steadyNow()
@@ -71,11 +81,15 @@ QString callIn(const ModuleCallRecord& record)
 int statusFor(int status, const ModuleCallRecord& record)
 {
     const bool inCall = record.module[0] && record.call[0];
+    const QString site = crashSite(record);
     QString how;
     if (WIFEXITED(status)) {
         if (record.mainReturned || !inCall)
             return WEXITSTATUS(status);
+        // A sanitizer reports a crash and ends the process itself.
         how = QStringLiteral("ended the process (exit status %1)").arg(WEXITSTATUS(status));
+        if (!site.isEmpty())
+            how += QStringLiteral(" after crashing in ") + site;
     } else {
         const int signal = WTERMSIG(status);
         if (!inCall || !isCrash(signal))
@@ -85,6 +99,8 @@ int statusFor(int status, const ModuleCallRecord& record)
                   : QStringLiteral("crashed (signal %1, %2)")
                         .arg(signal)
                         .arg(QString::fromLocal8Bit(strsignal(signal)));
+        if (!site.isEmpty())
+            how += QStringLiteral(" in ") + site;
     }
     const QString module = QString::fromLocal8Bit(record.module);
     if (std::strcmp(record.call, moduleLoadingCall) == 0) {
@@ -149,7 +165,7 @@ ModuleSupervisor::ModuleSupervisor(int limitMs)
             _exit(exitHostFailure);
         child_ = true;
         useModuleCallRecord(record);
-        recordUncaughtExceptions();
+        recordHowTheProcessEnds();
         return;
     }
     watchedChild = child;

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "tests/patchvalidate/broken/TablePatch.h"
+#include <patcheditor/EditorDescriptor.h>
 
 namespace {
 
@@ -101,6 +102,17 @@ QWidget* changesFolder(IGenericEditorPluginInterface* self, std::int32_t kind, H
     return originalWindow(self, kind, out);
 }
 const SlotReplacement fault{slot::CreateEditorWindow, reinterpret_cast<void*>(changesFolder)};
+#elif MODULE_FAULT == 12 // hands the host a descriptor whose title points nowhere
+EditorDescriptor* danglingTitle(IGenericEditorPluginInterface* self, std::int32_t kind,
+                                HRESULT* out)
+{
+    EditorDescriptor* descriptor =
+        original<CreateDescriptor>(slot::CreateEditorDescriptor)(self, kind, out);
+    if (descriptor)
+        descriptor->title = reinterpret_cast<QString*>(std::uintptr_t(16));
+    return descriptor;
+}
+const SlotReplacement fault{slot::CreateEditorDescriptor, reinterpret_cast<void*>(danglingTitle)};
 #endif
 
 #if MODULE_FAULT == 9

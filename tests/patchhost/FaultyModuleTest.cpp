@@ -26,10 +26,9 @@ QString faultyModule(const char* fault)
 
 #if defined(__SANITIZE_ADDRESS__)
 // AddressSanitizer takes the crash itself, reports it and ends the process with status 1.
-const QString crashInRelease = QStringLiteral("ended the process (exit status 1) during Release");
+const QString crashed = QStringLiteral("ended the process (exit status 1) after crashing in ");
 #else
-const QString crashInRelease =
-    QStringLiteral("crashed (signal 11, Segmentation fault) during Release");
+const QString crashed = QStringLiteral("crashed (signal 11, Segmentation fault) in ");
 #endif
 
 struct Fault {
@@ -38,6 +37,8 @@ struct Fault {
     // The one line patchhost writes: "patchhost: " and this, %1 standing for the module's path.
     QString starts;
     QString ends;
+    // Text the line must not hold.
+    QString never = QStringLiteral("\n");
 };
 
 TEST(PatchHostWithAFaultyModule, NamesTheModuleAndTheCallAndExitsWith4)
@@ -45,7 +46,13 @@ TEST(PatchHostWithAFaultyModule, NamesTheModuleAndTheCallAndExitsWith4)
     const QString shot = QStringLiteral("{shot}");
     const QString theModule = QStringLiteral("the module %1 ");
     const Fault faults[] = {
-        {"CrashInRelease", {"--list"}, theModule + crashInRelease, {}},
+        {"CrashInRelease", {"--list"}, theModule + crashed + "its own code during Release", {}},
+        // The host crashes reading what the module gave it: the report says where.
+        {"DanglingDescriptorTitle",
+         {"--list"},
+         theModule + crashed,
+         " during CreateEditorDescriptor(1)",
+         "its own code"},
         {"ThrowInCreateEditorWindow",
          {"--open", "1", "--screenshot", shot},
          theModule + "threw std::runtime_error (\"no window today\") during CreateEditorWindow(1)",
@@ -57,7 +64,8 @@ TEST(PatchHostWithAFaultyModule, NamesTheModuleAndTheCallAndExitsWith4)
          {}},
         {"HangInTheLoop",
          {"--open", "1", "--screenshot", shot, "--timeout", "500"},
-         theModule + "did not return from the event loop, showing the window's page within 500 ms",
+         theModule + "did not return from the event loop (while the window shows its page) within "
+                     "500 ms",
          {}},
         // Its window never asks for its page's content, so the page never shows: the module's
         // fault, not a wrong argument.
@@ -96,6 +104,7 @@ TEST(PatchHostWithAFaultyModule, NamesTheModuleAndTheCallAndExitsWith4)
             lines.first().startsWith(QStringLiteral("patchhost: ") + fault.starts.arg(module)))
             << lines.first().toStdString();
         EXPECT_TRUE(lines.first().endsWith(fault.ends)) << lines.first().toStdString();
+        EXPECT_FALSE(lines.first().contains(fault.never)) << lines.first().toStdString();
         EXPECT_FALSE(QFile::exists(shotPath));
     }
 }
