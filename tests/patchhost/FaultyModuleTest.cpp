@@ -24,12 +24,17 @@ QString faultyModule(const char* fault)
     return QStringLiteral(FAULTY_MODULE_FOLDER "/libfaulty_%1.so").arg(QLatin1String(fault));
 }
 
+// How a segmentation fault in `site` is reported.
+QString crashedIn(const QString& site)
+{
 #if defined(__SANITIZE_ADDRESS__)
-// AddressSanitizer takes the crash itself, reports it and ends the process with status 1.
-const QString crashed = QStringLiteral("ended the process (exit status 1) after crashing in ");
+    // AddressSanitizer keeps the crash to itself, reports it and ends the process with status 1.
+    (void)site;
+    return QStringLiteral("ended the process (exit status 1)");
 #else
-const QString crashed = QStringLiteral("crashed (signal 11, Segmentation fault) in ");
+    return QStringLiteral("crashed (signal 11, Segmentation fault) in ") + site;
 #endif
+}
 
 struct Fault {
     const char* module;
@@ -46,11 +51,14 @@ TEST(PatchHostWithAFaultyModule, NamesTheModuleAndTheCallAndExitsWith4)
     const QString shot = QStringLiteral("{shot}");
     const QString theModule = QStringLiteral("the module %1 ");
     const Fault faults[] = {
-        {"CrashInRelease", {"--list"}, theModule + crashed + "its own code during Release", {}},
+        {"CrashInRelease",
+         {"--list"},
+         theModule + crashedIn(QStringLiteral("its own code")),
+         " during Release"},
         // The host crashes reading what the module gave it: the report says where.
         {"DanglingDescriptorTitle",
          {"--list"},
-         theModule + crashed,
+         theModule + crashedIn({}),
          " during CreateEditorDescriptor(1)",
          "its own code"},
         {"ThrowInCreateEditorWindow",
