@@ -10,6 +10,7 @@
 #include <exception>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <typeinfo>
 #include <ucontext.h>
 
@@ -23,11 +24,7 @@ ModuleCallRecord* current = &ownRecord;
 
 std::int64_t deadlineFromNow(int limitMs)
 {
-    if (limitMs <= 0)
-        return 0;
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() +
-           std::int64_t(limitMs) * 1000000;
+    return limitMs > 0 ? steadyNanoseconds() + std::int64_t(limitMs) * 1000000 : 0;
 }
 
 template <std::size_t size> void copyText(char (&to)[size], const char* from)
@@ -96,6 +93,13 @@ void noteCrashSite(int signal, siginfo_t* info, void* context)
 }
 
 } // namespace
+
+std::int64_t steadyNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 ModuleCallRecord& moduleCallRecord()
 {

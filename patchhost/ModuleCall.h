@@ -6,12 +6,16 @@
 
 class QString;
 
+// steady_clock's time in nanoseconds, which is the same in every process of the machine: the
+// unit of ModuleCallRecord::deadline.
+std::int64_t steadyNanoseconds();
+
 // What the process that runs the module is doing, in memory that its supervisor
 // (ModuleSupervisor.h) reads when the process ends or stops responding: the module, the call into
 // it in progress, the exception or the crash that ended it, and the time by which the call must
 // return.
 struct ModuleCallRecord {
-    // steady_clock nanoseconds by which the call in progress must return; 0 for no limit.
+    // When the call in progress must have returned (steadyNanoseconds); 0 for no limit.
     std::atomic<std::int64_t> deadline{0};
     // main has returned: what ends the process now is its exit, and its status is patchhost's.
     std::atomic<bool> mainReturned{false};

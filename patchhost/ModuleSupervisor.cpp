@@ -51,13 +51,6 @@ QString crashSite(const ModuleCallRecord& record)
                                                                     : site.fileName();
 }
 
-std::int64_t steadyNow()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 // The call named in the record, as the report writes it.
 QString callIn(const ModuleCallRecord& record)
 {
@@ -127,7 +120,7 @@ int waitFor(pid_t child, const ModuleCallRecord& record)
             return exitHostFailure;
         }
         const std::int64_t deadline = record.deadline;
-        if (deadline != 0 && steadyNow() > deadline) {
+        if (deadline != 0 && steadyNanoseconds() > deadline) {
             kill(child, SIGKILL);
             while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
             }

@@ -39,11 +39,12 @@ int callLimitMs(const Options& options)
     return options.timeoutMs > 0 ? options.timeoutMs : defaultTimeoutMs;
 }
 
-// How long a window may take to show a page before patchhost gives up on it: --timeout, else
-// PATCHHOST_SETTLE_MS, which shortens it for tests, so that a broken step fails at once.
+// How long a window may take to show a page before patchhost gives up on it: --timeout in
+// --list and --screenshot, else PATCHHOST_SETTLE_MS, which shortens it for tests, so that a broken
+// step fails at once.
 int settleTimeoutMs(const Options& options)
 {
-    if (options.timeoutMs > 0)
+    if (options.headless() && options.timeoutMs > 0)
         return options.timeoutMs;
     bool isNumber = false;
     const int fromEnvironment = qEnvironmentVariableIntValue("PATCHHOST_SETTLE_MS", &isNumber);
