@@ -1,6 +1,7 @@
 #include "patchhost/AddOnSession.h"
 
 #include "patchhost/Diagnostics.h"
+#include "patchhost/ModuleCall.h"
 
 AddOnSession::~AddOnSession()
 {
@@ -9,11 +10,12 @@ AddOnSession::~AddOnSession()
 
 bool AddOnSession::start(Ardo5Factory factory)
 {
-    addOn_ = factory();
+    addOn_ = inModuleCall("ardo5_factory", factory);
     qCInfo(hostCalls).noquote() << "ardo5_factory ->" << (addOn_ ? "add-on" : "null");
     if (!addOn_)
         return false;
-    const HRESULT result = addOn_->Initialize(0, &componentHost_);
+    const HRESULT result =
+        inModuleCall("Initialize", [this] { return addOn_->Initialize(0, &componentHost_); });
     qCInfo(hostCalls).noquote() << "Initialize ->" << resultName(result);
     catalogue_ = HostCatalogue::read(addOn_);
     return true;
@@ -23,7 +25,7 @@ int AddOnSession::finish()
 {
     if (!addOn_)
         return 0;
-    const int useCount = addOn_->Release();
+    const int useCount = inModuleCall("Release", [this] { return addOn_->Release(); });
     addOn_ = nullptr;
     qCInfo(hostCalls).noquote() << "Release ->" << useCount;
     return useCount;

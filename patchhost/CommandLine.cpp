@@ -11,6 +11,7 @@ const QString settingsName = QStringLiteral("settings");
 const QString recordName = QStringLiteral("record");
 const QString moduleName = QStringLiteral("module");
 const QString traceName = QStringLiteral("trace");
+const QString timeoutName = QStringLiteral("timeout");
 const QString helpAllName = QStringLiteral("help-all");
 const QString platformName = QStringLiteral("platform");
 const QString displayName = QStringLiteral("display");
@@ -65,9 +66,14 @@ Examples:
   patchhost --settings s.ini --screenshot b.jpg
       captures the last window a session saved in s.ini, at its page.
 
-Exit status: 0 done; 1 wrong arguments, no usable display, or no screenshot made (an
-editor that did not show its page is the module's fault); 2 the module could not be
-loaded or made no add-on; 3 patchhost itself could not make a page's content.)");
+A module that crashes, throws, ends the process or does not return from a call is
+named with the call it was in; in --list and --screenshot a call is stopped after
+--timeout milliseconds.
+
+Exit status: 0 done; 1 wrong arguments, no usable display, or no screenshot made; 2 the
+module could not be loaded or made no add-on; 3 patchhost itself could not make a page's
+content; 4 the module failed: it crashed, threw, did not return in time, ended the
+process, or its window did not show the page asked for.)");
 
 // Options that --list, which only prints the catalogue, cannot serve.
 const QString* const notWithList[] = {&openName, &screenshotName, &settingsName, &recordName};
@@ -127,6 +133,11 @@ CommandLine::CommandLine()
          QStringLiteral("Load the add-on from PATH instead of ../lib/libpatcheditor.so beside "
                         "the program."),
          QStringLiteral("PATH")},
+        {timeoutName,
+         QStringLiteral("In --list and --screenshot, stop a call into the module that has not "
+                        "returned after MS milliseconds, and give up on a window that has not "
+                        "shown its page by then (exit status 4). 30000 unless given."),
+         QStringLiteral("MS")},
         {traceName,
          QStringLiteral("Print each call the host makes into the add-on, with its result, and "
                         "the add-on's own trace (logging categories patchhost.calls and "
@@ -164,7 +175,8 @@ bool CommandLine::parse(const QStringList& arguments, Options* options, QString*
     if (options->informationOnly)
         return true;
 
-    for (const QString& name : {screenshotName, settingsName, recordName, moduleName}) {
+    for (const QString& name :
+         {screenshotName, settingsName, recordName, moduleName, timeoutName}) {
         const QStringList values = parser_.values(name);
         if (values.size() > 1) {
             *error = QStringLiteral("--%1 is given %2 times; it takes one value")
@@ -195,6 +207,15 @@ bool CommandLine::parse(const QStringList& arguments, Options* options, QString*
         *error = QStringLiteral("--record and --screenshot do not go together: a screenshot "
                                 "records no session");
         return false;
+    }
+    if (parser_.isSet(timeoutName)) {
+        bool isNumber = false;
+        options->timeoutMs = parser_.value(timeoutName).toInt(&isNumber);
+        if (!isNumber || options->timeoutMs <= 0) {
+            *error = QStringLiteral("--timeout needs a number of milliseconds above 0, not \"%1\"")
+                         .arg(parser_.value(timeoutName));
+            return false;
+        }
     }
     options->trace = parser_.isSet(traceName);
     options->screenshotPath = parser_.value(screenshotName);

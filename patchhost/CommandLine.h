@@ -23,6 +23,9 @@ struct Options {
     bool informationOnly = false;
     // --help or --help-all, whose text lists the editor kinds of the module (modulePath is set).
     bool help = false;
+    // --timeout: in --list and --screenshot, how long one call into the module may take and how
+    // long a window may take to show its page, in milliseconds; 0 when not given.
+    int timeoutMs = 0;
     // Qt's own -platform and -display, as given; empty when not given.
     QString platform;
     QString display;

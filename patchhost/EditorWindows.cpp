@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include "patchhost/ComponentHost.h"
 #include "patchhost/Diagnostics.h"
 #include "patchhost/HostCatalogue.h"
+#include "patchhost/ModuleCall.h"
 #include "patchhost/WindowPlacement.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 #include <patcheditor/IEditorExtensions.h>
@@ -55,7 +57,8 @@ QWidget* EditorWindows::choose(int kind)
         return reopen(*lastClosed_);
     if (!window)
         return open(kind, lastClosed_ ? lastClosed_->position : std::nullopt);
-    const HRESULT result = addOn_->ShowEditorPage(window, kind);
+    const HRESULT result =
+        inModuleCall("ShowEditorPage", kind, [&] { return addOn_->ShowEditorPage(window, kind); });
     qCInfo(hostCalls).nospace().noquote()
         << "ShowEditorPage(window, " << kind << ") -> " << resultName(result);
     emit pageRequested(window, kind);
@@ -71,7 +74,8 @@ QWidget* EditorWindows::open(int kind, const std::optional<QPoint>& position,
                              const SettingsEntry& otherKeys)
 {
     HRESULT result = E_FAIL;
-    QWidget* window = addOn_->CreateEditorWindow(kind, &result);
+    QWidget* window = inModuleCall("CreateEditorWindow", kind,
+                                   [&] { return addOn_->CreateEditorWindow(kind, &result); });
     qCInfo(hostCalls).nospace().noquote()
         << "CreateEditorWindow(" << kind << ") -> " << (window ? "window" : "null") << ", "
         << resultName(result);
@@ -83,12 +87,14 @@ QWidget* EditorWindows::open(int kind, const std::optional<QPoint>& position,
     }
     // The interface lives as long as its window: asked for once.
     result = E_FAIL;
-    IEditorExtensions* extensions = addOn_->GetEditorExtensions(window, &result);
+    IEditorExtensions* extensions = inModuleCall(
+        "GetEditorExtensions", [&] { return addOn_->GetEditorExtensions(window, &result); });
     qCInfo(hostCalls).nospace().noquote()
         << "GetEditorExtensions(window) -> " << (extensions ? "extensions" : "null") << ", "
         << resultName(result);
     if (extensions) {
-        const HRESULT attached = extensions->SetHostFrame(frame_);
+        const HRESULT attached =
+            inModuleCall("SetHostFrame", [&] { return extensions->SetHostFrame(frame_); });
         qCInfo(hostCalls).noquote() << "SetHostFrame ->" << resultName(attached);
     }
     open_.erase(std::remove_if(open_.begin(), open_.end(),
@@ -97,7 +103,7 @@ QWidget* EditorWindows::open(int kind, const std::optional<QPoint>& position,
     WindowPlacement::place(window, position, anchor_, int(open_.size()));
     open_.push_back({window, kind, extensions, position, otherKeys});
     emit windowOpened(window, kind);
-    window->show();
+    inModuleCall("showing the editor window", [window] { window->show(); });
     return window;
 }
 
@@ -119,7 +125,8 @@ QWidget* EditorWindows::reopen(const SavedWindow& saved)
     // the loop turns. The data is the window's own, handed back as it was saved.
     const QString given = describePrivateData(saved.privateData);
     givingBack_ = true;
-    const HRESULT result = extensions->SetPrivateData(&saved.privateData);
+    const HRESULT result = inModuleCall(
+        "SetPrivateData", [&] { return extensions->SetPrivateData(&saved.privateData); });
     givingBack_ = false;
     qCInfo(hostCalls).nospace().noquote()
         << "SetPrivateData(" << given << ") -> " << resultName(result);
@@ -137,26 +144,29 @@ QWidget* EditorWindows::reopen(const SavedWindow& saved)
 
 bool EditorWindows::settle(QWidget* window, int tab)
 {
+    // The module's code runs in the loop: its requests, its window's events.
+    const ModuleCall loop("the event loop (while the window shows its page)");
     QPointer<QWidget> watched(window);
-    QEventLoop loop;
+    // Turned here rather than by a QEventLoop: once the module has called
+    // QCoreApplication::exit(), every QEventLoop returns at once until exec() runs again.
+    QElapsedTimer waited;
+    waited.start();
     QTimer poll;
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!watched || showsPage(watched, tab))
-            loop.quit();
-    });
-    QTimer::singleShot(settleTimeoutMs_, &loop, &QEventLoop::quit);
-    if (!showsPage(watched, tab)) {
-        poll.start(5);
-        loop.exec();
-        poll.stop();
+    poll.start(5);
+    while (watched && !showsPage(watched, tab) && !waited.hasExpired(settleTimeoutMs_)) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ModuleCall::stillResponding();
     }
     if (!watched || !showsPage(watched, tab))
         return false;
     // What showing the page queued (the deletion of the delivered request's carrier; its tab
     // change posts no request for the page it shows) was posted before this and runs first: the
     // window rests when this returns.
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    loop.exec();
+    bool rested = false;
+    QMetaObject::invokeMethod(
+        this, [&rested] { rested = true; }, Qt::QueuedConnection);
+    while (!rested)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return true;
 }
 
@@ -205,7 +215,8 @@ HRESULT EditorWindows::privateDataOf(const QWidget* window, QVariant* data) cons
     IEditorExtensions* extensions = extensionsOf(window);
     if (!extensions)
         return E_FAIL;
-    const HRESULT result = extensions->GetPrivateData(data);
+    const HRESULT result =
+        inModuleCall("GetPrivateData", [&] { return extensions->GetPrivateData(data); });
     qCInfo(hostCalls).nospace().noquote()
         << "GetPrivateData -> " << describePrivateData(*data) << ", " << resultName(result);
     return result;
@@ -213,6 +224,7 @@ HRESULT EditorWindows::privateDataOf(const QWidget* window, QVariant* data) cons
 
 void EditorWindows::closeAll()
 {
+    const ModuleCall closing("closing the editor windows");
     for (OpenWindow& open : open_) {
         if (open.window) {
             delete open.window.data();

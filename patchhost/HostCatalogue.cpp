@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "patchhost/Diagnostics.h"
+#include "patchhost/ModuleCall.h"
 #include <patcheditor/EditorDescriptor.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
@@ -21,6 +22,17 @@ EditorEntry entryFrom(int kind, const EditorDescriptor& descriptor)
     entry.itemCode = descriptor.itemCode;
     entry.pageNumber = descriptor.pageNumber;
     return entry;
+}
+
+// "1, 2, 3", or the first few of a long list and how many more there are.
+QString shortList(const QStringList& items)
+{
+    constexpr qsizetype shown = 10;
+    if (items.size() <= shown)
+        return items.join(QStringLiteral(", "));
+    return QStringLiteral("%1 and %2 more")
+        .arg(items.mid(0, shown).join(QStringLiteral(", ")))
+        .arg(items.size() - shown);
 }
 
 } // namespace
@@ -58,25 +70,40 @@ HostCatalogue HostCatalogue::read(IGenericEditorPluginInterface* addOn)
 {
     HostCatalogue catalogue;
     HRESULT result = E_FAIL;
-    const int count = addOn->GetEditorCount(&result);
+    const int count =
+        inModuleCall("GetEditorCount", [&] { return addOn->GetEditorCount(&result); });
     qCInfo(hostCalls).noquote() << "GetEditorCount ->" << count << resultName(result);
+    if (count > maximumEditorKinds)
+        reportWarning(QStringLiteral("the module claims %1 editor kinds; patchhost reads the first "
+                                     "%2, more than any menu can offer")
+                          .arg(count)
+                          .arg(maximumEditorKinds));
 
-    for (int kind = 1; kind <= count; ++kind) {
+    QStringList withoutDescriptor;
+    for (int kind = 1; kind <= std::min(count, maximumEditorKinds); ++kind) {
+        // The descriptor's objects are the module's too: read under the same name.
+        const ModuleCall describing("CreateEditorDescriptor", kind);
         result = E_FAIL;
         EditorDescriptor* descriptor = addOn->CreateEditorDescriptor(kind, &result);
         qCInfo(hostCalls).nospace().noquote()
             << "CreateEditorDescriptor(" << kind << ") -> " << (descriptor ? "descriptor" : "null")
             << ", " << resultName(result);
         if (!descriptor) {
-            reportWarning(
-                QStringLiteral("the module gave no descriptor for editor kind %1").arg(kind));
+            withoutDescriptor << QString::number(kind);
             continue;
         }
         catalogue.entries_.push_back(entryFrom(kind, *descriptor));
-        result = addOn->ReleaseEditorDescriptor(descriptor);
+        result = inModuleCall("ReleaseEditorDescriptor", kind,
+                              [&] { return addOn->ReleaseEditorDescriptor(descriptor); });
         qCInfo(hostCalls).nospace().noquote()
             << "ReleaseEditorDescriptor(" << kind << ") -> " << resultName(result);
     }
+    // Said once, however many there are.
+    if (!withoutDescriptor.isEmpty())
+        reportWarning(QStringLiteral("the module gave no descriptor for editor %1 %2")
+                          .arg(withoutDescriptor.size() == 1 ? QStringLiteral("kind")
+                                                             : QStringLiteral("kinds"))
+                          .arg(shortList(withoutDescriptor)));
     return catalogue;
 }
 

@@ -28,8 +28,12 @@ struct EditorEntry {
 // The add-on's editor kinds, read once at start.
 class HostCatalogue {
 public:
-    // Asks GetEditorCount, reads the descriptor of each kind 1..count and hands each back with
-    // ReleaseEditorDescriptor. A kind without a descriptor is left out.
+    // A menu of more editors than this is no module's real catalogue.
+    static constexpr int maximumEditorKinds = 1000;
+
+    // Asks GetEditorCount, reads the descriptor of each kind 1..count (1..maximumEditorKinds at
+    // most, with a warning) and hands each back with ReleaseEditorDescriptor. A kind without a
+    // descriptor is left out; one warning names them.
     static HostCatalogue read(IGenericEditorPluginInterface* addOn);
 
     const std::vector<EditorEntry>& entries() const { return entries_; }

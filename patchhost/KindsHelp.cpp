@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "patchhost/AddOnSession.h"
+#include "patchhost/ModuleCall.h"
 #include "patchhost/ModuleLoader.h"
 
 QString editorKindsHelp(const QString& modulePath)
@@ -12,7 +13,7 @@ QString editorKindsHelp(const QString& modulePath)
     const QString unknown =
         QStringLiteral("  none known: the kinds come from the module, which cannot serve:\n  %1");
     ModuleLoader module;
-    if (!module.load(modulePath))
+    if (!inModuleCall(moduleLoadingCall, [&] { return module.load(modulePath); }))
         return heading + QLatin1Char('\n') + unknown.arg(module.error());
     AddOnSession session;
     if (!session.start(module.factory()))

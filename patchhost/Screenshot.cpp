@@ -34,7 +34,7 @@ QString screenshotTargetProblem(const QString& path)
         .arg(path, other);
 }
 
-QSize saveScreenshot(QWidget* window, const QString& path, QString* error)
+QSize saveScreenshot(QWidget* window, const QString& path, const QString& file, QString* error)
 {
     const QImage picture = window->grab().toImage();
     const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
@@ -62,10 +62,11 @@ QSize saveScreenshot(QWidget* window, const QString& path, QString* error)
                      .arg(picture.height());
         return {};
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encoded.data()) != encoded.size() ||
-        !file.commit()) {
-        *error = QStringLiteral("cannot write the screenshot %1: %2").arg(path, file.errorString());
+    QSaveFile saved(file);
+    if (!saved.open(QIODevice::WriteOnly) || saved.write(encoded.data()) != encoded.size() ||
+        !saved.commit()) {
+        *error =
+            QStringLiteral("cannot write the screenshot %1: %2").arg(path, saved.errorString());
         return {};
     }
     return picture.size();

@@ -16,5 +16,6 @@ QString screenshotTargetProblem(const QString& path);
 // Saves the window as drawn, in the format its suffix names, at the window's size in device
 // pixels (twice its size in each direction at a device pixel ratio of 2). Returns the image's
 // size in pixels, or an empty size with `error` set when the file cannot be written or its format
-// cannot hold that size (ico, cur); then the file is left as it was.
-QSize saveScreenshot(QWidget* window, const QString& path, QString* error);
+// cannot hold that size (ico, cur); then the file is left as it was. The file is `file`, which
+// messages name as `path` (the name the user gave, where `file` is it made absolute at start).
+QSize saveScreenshot(QWidget* window, const QString& path, const QString& file, QString* error);

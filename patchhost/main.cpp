@@ -1,8 +1,10 @@
 // patchhost: loads the patch editor add-on as the host editor does and offers its editors.
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QScreen>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -16,9 +18,12 @@
 #include "patchhost/Diagnostics.h"
 #include "patchhost/DisplayCheck.h"
 #include "patchhost/EditorWindows.h"
+#include "patchhost/ExitStatus.h"
 #include "patchhost/KindsHelp.h"
 #include "patchhost/MainWindow.h"
+#include "patchhost/ModuleCall.h"
 #include "patchhost/ModuleLoader.h"
+#include "patchhost/ModuleSupervisor.h"
 #include "patchhost/QuitSignals.h"
 #include "patchhost/Screenshot.h"
 #include "patchhost/SessionRecorder.h"
@@ -27,18 +32,24 @@
 
 namespace {
 
-constexpr int exitDone = 0;
-constexpr int exitUsage = 1;
-constexpr int exitModule = 2;
-constexpr int exitHostFailure = 3;
+constexpr int defaultTimeoutMs = 30000;
 
-// How long a window may take to show a page before patchhost gives up on it.
-// PATCHHOST_SETTLE_MS shortens it for tests, so that a broken step fails at once.
-int settleTimeoutMs()
+// How long one call into the module may take in --list and --screenshot.
+int callLimitMs(const Options& options)
 {
+    return options.timeoutMs > 0 ? options.timeoutMs : defaultTimeoutMs;
+}
+
+// How long a window may take to show a page before patchhost gives up on it: --timeout in
+// --list and --screenshot, else PATCHHOST_SETTLE_MS, which shortens it for tests, so that a broken
+// step fails at once.
+int settleTimeoutMs(const Options& options)
+{
+    if (options.headless() && options.timeoutMs > 0)
+        return options.timeoutMs;
     bool isNumber = false;
     const int fromEnvironment = qEnvironmentVariableIntValue("PATCHHOST_SETTLE_MS", &isNumber);
-    return isNumber && fromEnvironment > 0 ? fromEnvironment : 30000;
+    return isNumber && fromEnvironment > 0 ? fromEnvironment : defaultTimeoutMs;
 }
 
 // Chooses the platform before the application object exists: offscreen for the modes that need
@@ -75,7 +86,8 @@ QString invisiblePlatformProblem()
 
 // Opens the saved windows, then carries out each --open choice after the one before. Returns
 // exitDone, or the status of the first choice whose page did not show: exitHostFailure when
-// patchhost itself could not make a page's content, exitUsage when the module did not show it.
+// patchhost itself could not make a page's content, exitModuleFault when the module did not show
+// it.
 int openStartWindows(EditorWindows& windows, const HostCatalogue& catalogue,
                      const ComponentHost& componentHost, const std::vector<SavedWindow>& saved,
                      const std::vector<int>& choices)
@@ -94,12 +106,14 @@ int openStartWindows(EditorWindows& windows, const HostCatalogue& catalogue,
             return exitHostFailure;
         }
         reportError(QStringLiteral("editor kind %1 did not show its page").arg(kind));
-        return exitUsage;
+        return exitModuleFault;
     }
     return exitDone;
 }
 
-int takeScreenshot(EditorWindows& windows, const HostCatalogue& catalogue, const QString& path)
+// Saves the current window into `file`, which messages name as `path`.
+int takeScreenshot(EditorWindows& windows, const HostCatalogue& catalogue, const QString& path,
+                   const QString& file)
 {
     QWidget* window = windows.current();
     if (!window) {
@@ -109,10 +123,11 @@ int takeScreenshot(EditorWindows& windows, const HostCatalogue& catalogue, const
     // A restored window makes its page once the loop turns: captured as the user sees it then.
     if (!windows.settle(window, windows.currentTab(window))) {
         reportError(QStringLiteral("the editor window did not show its page"));
-        return exitUsage;
+        return exitModuleFault;
     }
     QString error;
-    const QSize pixels = saveScreenshot(window, path, &error);
+    const QSize pixels = inModuleCall("painting the window for the screenshot",
+                                      [&] { return saveScreenshot(window, path, file, &error); });
     if (pixels.isEmpty()) {
         reportError(error);
         return exitUsage;
@@ -141,6 +156,14 @@ int main(int argc, char** argv)
         reportError(error);
         return exitUsage;
     }
+    // A module may change the working directory: the screenshot goes where it was meant at start.
+    const QString screenshotFile = options.screenshotPath.isEmpty()
+                                       ? QString()
+                                       : QFileInfo(options.screenshotPath).absoluteFilePath();
+    // From here on the run goes on in a child process that this one watches (ModuleSupervisor.h).
+    ModuleSupervisor supervisor(options.headless() ? callLimitMs(options) : 0);
+    if (const std::optional<int> status = supervisor.parentStatus())
+        return *status;
 
     const QString displayAdvice = choosePlatform(options);
     // Qt's -platform cannot be overridden: its display problem ends the run at once.
@@ -156,8 +179,13 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(PATCHEDITOR_VERSION_STRING));
     const QString modulePath =
         options.modulePath.isEmpty() ? ModuleLoader::defaultPath() : options.modulePath;
-    if (options.informationOnly)
-        commandLine.showInformation(app, options.help ? editorKindsHelp(modulePath) : QString());
+    recordModule(modulePath);
+    if (options.informationOnly) {
+        const QString kinds = options.help ? editorKindsHelp(modulePath) : QString();
+        // Qt's parser prints the text and ends the process itself.
+        supervisor.finished();
+        commandLine.showInformation(app, kinds);
+    }
     if (!options.screenshotPath.isEmpty()) {
         QString problem = screenshotFormatProblem(options.screenshotPath);
         if (problem.isEmpty())
@@ -169,7 +197,7 @@ int main(int argc, char** argv)
     }
 
     ModuleLoader module;
-    if (!module.load(modulePath)) {
+    if (!inModuleCall(moduleLoadingCall, [&] { return module.load(modulePath); })) {
         reportError(module.error());
         return exitModule;
     }
@@ -211,7 +239,7 @@ int main(int argc, char** argv)
     MainWindow mainWindow(catalogue, modulePath);
     EditorWindows windows(session.addOn(), catalogue, session.componentHost(),
                           mainWindow.hostFrame());
-    windows.setSettleTimeout(settleTimeoutMs());
+    windows.setSettleTimeout(settleTimeoutMs(options));
     // Placed before the windows it anchors open, so that they go beside where it will be.
     if (const QScreen* screen = mainWindow.screen())
         mainWindow.move(WindowPlacement::forMainWindow(screen->availableGeometry()));
@@ -263,9 +291,10 @@ int main(int argc, char** argv)
         QObject::connect(&windows, &EditorWindows::quitting, &windows, [&] { save(nullptr); });
         quitOnTerminationSignals();
         mainWindow.show();
+        const ModuleCall session("the session's event loop");
         app.exec();
     } else if (started) {
-        status = takeScreenshot(windows, catalogue, options.screenshotPath);
+        status = takeScreenshot(windows, catalogue, options.screenshotPath, screenshotFile);
     }
 
     windows.closeAll();

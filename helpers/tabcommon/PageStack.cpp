@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QChildEvent>
-#include <QPointer>
 
 #include "tabcommon/PagesBesideTabBar.h"
 
@@ -20,6 +19,19 @@ QWidget* firstFocusableIn(QWidget* page, QWidget* from)
         if ((candidate->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !candidate->focusProxy() &&
             candidate->isEnabled() && candidate->isVisibleTo(page) && page->isAncestorOf(candidate))
             return candidate;
+    }
+    return nullptr;
+}
+
+// The nearest ancestor of `widget` inside its window that takes focus by Tab and can have it now,
+// or null.
+QWidget* focusableAncestor(QWidget* widget)
+{
+    for (QWidget* ancestor = widget->parentWidget(); ancestor && !ancestor->isWindow();
+         ancestor = ancestor->parentWidget()) {
+        if ((ancestor->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && ancestor->isEnabled() &&
+            ancestor->isVisible())
+            return ancestor;
     }
     return nullptr;
 }
@@ -125,13 +137,36 @@ void PageStack::bringToFront(QWidget* page)
     // Focus inside the page going away follows to the page coming in, as a tab change by
     // keyboard expects.
     QWidget* focused = window()->focusWidget();
-    const bool focusOnPrevious = focused && previous && previous->isAncestorOf(focused);
+    // Focus held for the page going away counts as in it: it is on its way there.
+    const bool heldForPrevious =
+        focusAwaiting && focusAwaiting == previous && focused == focusHolder.data();
+    const bool focusOnPrevious =
+        heldForPrevious || (focused && previous && previous->isAncestorOf(focused));
+
+    // Where it goes: the page's own focus widget from an earlier visit, else the first in the
+    // chain; with neither (the content is still to come), the holder (see holdFocusFor).
+    QWidget* target = nullptr;
+    QWidget* holder = nullptr;
+    if (focusOnPrevious) {
+        target = page->focusWidget();
+        if (!target)
+            target = firstFocusableIn(page, focused ? focused : page);
+        if (!target)
+            holder = focusableAncestor(this);
+    }
 
     // Updates held back while the pages change over, so that the stack paints once; a stack not
     // shown paints nothing anyway.
     const bool repaint = isVisible() && updatesEnabled();
     if (repaint)
         setUpdatesEnabled(false);
+    stopHoldingFocus();
+    // Moved before the page hides, which would hand it to the next widget in the chain at once
+    // (and tell a screen reader so).
+    if (holder)
+        holder->setFocus(Qt::OtherFocusReason);
+    else if (focusOnPrevious && focused)
+        focused->clearFocus();
     if (previous) {
         previous->clearFocus();
         previous->hide();
@@ -139,16 +174,56 @@ void PageStack::bringToFront(QWidget* page)
     front = page;
     page->setGeometry(contentsRect());
     page->show();
-    if (focusOnPrevious) {
-        if (QWidget* remembered = page->focusWidget())
-            remembered->setFocus();
-        else if (QWidget* next = firstFocusableIn(page, focused))
-            next->setFocus();
-        else
-            page->setFocus();
-    }
+    if (target)
+        target->setFocus();
+    else if (focusOnPrevious)
+        holdFocusFor(page, holder);
     if (repaint)
         setUpdatesEnabled(true);
+}
+
+void PageStack::holdFocusFor(QWidget* page, QWidget* holder)
+{
+    focusAwaiting = page;
+    focusHolder = holder;
+    page->installEventFilter(this);
+}
+
+void PageStack::stopHoldingFocus()
+{
+    if (focusAwaiting)
+        focusAwaiting->removeEventFilter(this);
+    focusAwaiting = nullptr;
+    focusHolder = nullptr;
+}
+
+bool PageStack::eventFilter(QObject* watched, QEvent* event)
+{
+    // Content is embedded by reparenting it into the page, and is shown and laid out after that,
+    // in the same call: the focus is passed on once the call has returned.
+    if (watched == focusAwaiting && event->type() == QEvent::ChildAdded)
+        QMetaObject::invokeMethod(this, &PageStack::passHeldFocusOn, Qt::QueuedConnection);
+    return false;
+}
+
+void PageStack::passHeldFocusOn()
+{
+    // Run by the event loop: nothing thrown goes back into it.
+    try {
+        QWidget* page = focusAwaiting;
+        // The user, or the page itself, has put the focus somewhere else meanwhile: it stays.
+        if (!page || page != front || window()->focusWidget() != focusHolder.data()) {
+            stopHoldingFocus();
+            return;
+        }
+        // Otherwise the page waits on for content that takes focus (a child added that does not,
+        // its layout for one, changes nothing).
+        if (QWidget* first = firstFocusableIn(page, page)) {
+            stopHoldingFocus();
+            first->setFocus(Qt::TabFocusReason);
+        }
+    } catch (...) {
+    }
 }
 
 void PageStack::resizeEvent(QResizeEvent* event)

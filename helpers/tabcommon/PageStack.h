@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QFrame>
+#include <QPointer>
 
 class QChildEvent;
 class QResizeEvent;
@@ -51,6 +52,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // A child deleted or moved elsewhere leaves the stack.
     void childEvent(QChildEvent* event) override;
+    // Watches the front page that is waiting for content to take the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Position of the entry for `id` in pagesById, or -1.
@@ -60,11 +63,25 @@ private:
     // Brings `page`, one of the stack's, to the front; announces nothing.
     void bringToFront(QWidget* page);
     void removeWidget(QObject* gone);
+    // The focus was in the page going away and `page` has nothing to take it yet: its content is
+    // still to come, from the request its announcement posted. `holder`, the nearest ancestor
+    // that takes focus by Tab (the tab bar around the stack), has it meanwhile, where it shows
+    // and the keys work, so that it is never on the empty placeholder; it goes into the content
+    // once that is embedded. Without a holder no widget has it meanwhile.
+    void holdFocusFor(QWidget* page, QWidget* holder);
+    void stopHoldingFocus();
+    // Gives the held focus to the first focusable widget of the front page, if the focus is still
+    // where holding left it.
+    void passHeldFocusOn();
 
     // (id, widget) in the order added. A stack holds a handful of pages, so a linear search is
     // as quick as a hash lookup, and the entries are all the vector allocates.
     std::vector<std::pair<int, QWidget*>> pagesById;
     QWidget* front = nullptr;
+    // The front page waiting for content to take the focus, and what holds the focus meanwhile
+    // (null: nothing).
+    QPointer<QWidget> focusAwaiting;
+    QPointer<QWidget> focusHolder;
 };
 
 } // namespace NSTabCommon

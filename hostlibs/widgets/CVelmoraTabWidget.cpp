@@ -13,6 +13,7 @@
 
 #include "CVelmoraTabWidget_p.h"
 #include "TabBarAccessible.h"
+#include "TabBarWheel.h"
 #include "TabTitleLines.h"
 
 namespace {
@@ -83,15 +84,6 @@ void announceCurrentTab(CVelmoraTabWidget& bar, int current, bool selectionChang
     }
 }
 
-int tabAt(const CVelmoraTabWidget& bar, const QPoint& position)
-{
-    for (int n = 0; n < bar.tabCount(); ++n) {
-        if (bar.tabRect(n).contains(position))
-            return n;
-    }
-    return -1;
-}
-
 // Resizes the widget stack placed below the tabs to keep its margins to the bar's edges.
 void followWidgetStack(QWidget& bar, const CVelmoraTabWidgetPrivate& d)
 {
@@ -130,13 +122,24 @@ int tabForKey(const CVelmoraTabWidgetPrivate& d, int key, Qt::LayoutDirection di
 
 } // namespace
 
+int tabAt(const CVelmoraTabWidget& bar, const QPoint& position)
+{
+    for (int n = 0; n < bar.tabCount(); ++n) {
+        if (bar.tabRect(n).contains(position))
+            return n;
+    }
+    return -1;
+}
+
 CVelmoraTabWidget::CVelmoraTabWidget(QWidget* parent, const char* name)
     : QWidget(parent), d(std::make_unique<CVelmoraTabWidgetPrivate>())
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
-    setFocusPolicy(Qt::StrongFocus);
+    // By Tab only, as a QTabBar: a click on a tab changes the page and leaves the focus in it.
+    setFocusPolicy(Qt::TabFocus);
     installTabBarAccessibility();
+    changeTabByWheel(this);
 }
 
 CVelmoraTabWidget::~CVelmoraTabWidget() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPoint>
 #include <QString>
 
 #include <patcheditor/CVelmoraTabWidget.h>
@@ -28,3 +29,6 @@ public:
     // The tab that has focus is yet to be named to assistive technology after a focus-in.
     bool focusNamePending = false;
 };
+
+// The tab at `position`, in the bar's coordinates, or -1 where there is none.
+int tabAt(const CVelmoraTabWidget& bar, const QPoint& position);

@@ -1,12 +1,15 @@
-// The tab bar as a user and the tab dialog drive it: real mouse clicks, changeTab and the title
-// string, watched through tabChanged(int).
+// The tab bar as a user and the tab dialog drive it: real mouse clicks, the wheel, changeTab and
+// the title string, watched through tabChanged(int).
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
+#include <vector>
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <patcheditor/CVelmoraTabWidget.h>
 
@@ -128,6 +131,67 @@ TEST_P(TabWidgetInput, ChangeTabAnnouncesANewTabAndIgnoresTheRest)
             EXPECT_EQ(changes.at(0).at(0).toInt(), c.n);
         }
     }
+}
+
+// As over a QTabBar: a notch up (or left) leads to the previous tab, down (or right) to the
+// next, either layout direction; small steps count once they add up to a notch.
+TEST_P(TabWidgetInput, WheelOverTheTabsChangesTheTabOneANotchAndStopsAtTheEnds)
+{
+    constexpr int notch = QWheelEvent::DefaultDeltasPerStep;
+    const struct {
+        const char* what;
+        int from;
+        std::vector<QPoint> turns;
+        int current;
+        int announced;
+    } cases[] = {
+        {"down", 0, {{0, -notch}}, 1, 1},
+        {"up", 2, {{0, notch}}, 1, 1},
+        {"down twice", 0, {{0, -notch}, {0, -notch}}, 2, 2},
+        {"down at the last", 2, {{0, -notch}}, 2, 0},
+        {"up at the first", 0, {{0, notch}}, 0, 0},
+        {"right, sideways", 0, {{-notch, 0}}, 1, 1},
+        {"left, sideways", 1, {{notch, 0}}, 0, 1},
+        {"half a notch", 0, {{0, -notch / 2}}, 0, 0},
+        {"two halves", 0, {{0, -notch / 2}, {0, -notch / 2}}, 1, 1},
+        {"down a little, then up a notch", 1, {{0, -notch / 4}, {0, notch}}, 0, 1},
+    };
+    const auto turnWheel = [this](const QPointF& at, const QPoint& turn) {
+        QWheelEvent wheel(at, bar.mapToGlobal(at), QPoint(), turn, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&bar, &wheel);
+        return wheel.isAccepted();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bar.changeTab(c.from);
+        // The pointer comes from the pages, where the wheel turned a little.
+        turnWheel(QPointF(300, 300), {0, -notch / 2});
+        changes.clear();
+        for (const QPoint& turn : c.turns) {
+            // Over the current tab, as the pointer rests where the wheel turns.
+            EXPECT_TRUE(turnWheel(bar.tabRect(bar.tabId()).center(), turn));
+        }
+        EXPECT_EQ(bar.tabId(), c.current);
+        EXPECT_EQ(changes.count(), c.announced);
+    }
+}
+
+// A wheel over the pages, or beside the tabs, is left to what is there: the bar does not turn
+// the page and leaves the event unaccepted, which sends a user's wheel on to the parent.
+TEST_P(TabWidgetInput, WheelBesideTheTabsLeavesTheTabAndTheEventToOthers)
+{
+    const QPointF places[] = {QPointF(300, 300), beyond(bar.tabRect(2), 20),
+                              QPointF(bar.tabRect(1).center().x(), bar.tabRect(1).top() - 2)};
+    for (const QPointF& at : places) {
+        SCOPED_TRACE(testing::Message() << "at " << at.x() << "," << at.y());
+        QWheelEvent wheel(at, bar.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&bar, &wheel);
+        EXPECT_FALSE(wheel.isAccepted());
+    }
+    EXPECT_EQ(bar.tabId(), 0);
+    EXPECT_EQ(changes.count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, TabWidgetInput,

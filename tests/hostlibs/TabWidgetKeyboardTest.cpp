@@ -1,5 +1,5 @@
-// The tab bar by keyboard: it takes focus by Tab and by click, and while it has focus Left, Right,
-// Home and End change the tab as a click does, announced with tabChanged(int).
+// The tab bar by keyboard: it takes focus by Tab (a click leaves the focus), and while it has focus
+// Left, Right, Home and End change the tab as a click does, announced with tabChanged(int).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,19 +41,31 @@ protected:
     QSignalSpy changes{bar, &CVelmoraTabWidget::tabChanged};
 };
 
-TEST_F(TabWidgetKeyboard, TabAndClickGiveTheBarFocusShiftTabTakesItBack)
+TEST_F(TabWidgetKeyboard, TabGivesTheBarFocusShiftTabTakesItBack)
 {
-    EXPECT_EQ(bar->focusPolicy(), Qt::StrongFocus);
     edit->setFocus();
 
     QTest::keyClick(edit, Qt::Key_Tab);
     EXPECT_TRUE(bar->hasFocus());
     QTest::keyClick(bar, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(edit->hasFocus());
+}
 
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(0).center());
+// As on a QTabBar, a click changes the tab and leaves the focus where it was: in a page, a tab
+// chosen by mouse leaves the user typing there.
+TEST_F(TabWidgetKeyboard, AClickOnATabLeavesTheFocusWhereItWas)
+{
+    edit->setFocus();
+
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+    EXPECT_EQ(bar->tabId(), 1);
+    EXPECT_TRUE(edit->hasFocus());
+
+    bar->setFocus();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(2).center());
+    EXPECT_EQ(bar->tabId(), 2);
     EXPECT_TRUE(bar->hasFocus());
-    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(changes.count(), 2);
 }
 
 // The arrows move the way they point: right to left, tab 0 is the rightmost and Left leads on.

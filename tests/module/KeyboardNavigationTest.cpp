@@ -65,6 +65,19 @@ protected:
     }
 };
 
+// The widgets that gain focus while it lives, in order.
+class FocusChanges : public QObject {
+public:
+    FocusChanges()
+    {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now)
+                into.push_back(now);
+        });
+    }
+    std::vector<QWidget*> into;
+};
+
 class EditorWindowByKeyboard : public ModuleSession {
 protected:
     // A window opened at `kind`, filled, shown and active, with the focus on its tab bar.
@@ -97,6 +110,15 @@ protected:
             if (content.widget)
                 content.widget->setFocusPolicy(Qt::StrongFocus);
         }
+    }
+
+    // Every content the host embeds from now on takes focus, as the host's tables do.
+    void makeNewContentsFocusable()
+    {
+        host.duringEmbed = [this] {
+            host.contents().back().widget->setFocusPolicy(Qt::StrongFocus);
+            makeNewContentsFocusable();
+        };
     }
 
     static int childrenOf(QWidget* placeholder)
@@ -278,6 +300,102 @@ TEST_F(EditorWindowByKeyboard, TabFromTheTabBarReachesTheCurrentPagesContentFirs
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(QApplication::focusWidget(), bar);
+    }
+}
+
+// From inside a page to pages not visited yet, as a QTabWidget whose pages exist does: the focus
+// ends in the new page's content. Until the content is there the tab bar holds it, where it
+// shows and the switch keys work; it is never on the empty placeholder.
+TEST_F(EditorWindowByKeyboard, ASwitchKeyFromInsideAPageToOneNotVisitedFocusesItsContentOnceMade)
+{
+    const struct {
+        std::vector<const Key*> keys;
+        int to;
+    } cases[] = {
+        {{&ctrlTab}, 1},
+        {{&ctrlShiftTab}, 5},
+        {{&ctrlShiftTabAsTab}, 5},
+        {{&ctrlPageDown}, 1},
+        {{&ctrlPageUp}, 5},
+        // Pressed again before the first new page has its content: the focus follows on.
+        {{&ctrlTab, &ctrlTab}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keys.front()->name << " x" << c.keys.size());
+        QWidget* window = openActiveWindow(1);
+        CVelmoraTabWidget* bar = tabBarOf(window);
+        QWidget* first = contentOf(window, 0);
+        first->setFocusPolicy(Qt::StrongFocus);
+        first->setFocus();
+        makeNewContentsFocusable();
+        FocusChanges focusChanges;
+        for (const Key* key : c.keys) {
+            press(*key);
+            EXPECT_EQ(QApplication::focusWidget(), bar);
+        }
+        EXPECT_EQ(bar->tabId(), c.to);
+        EXPECT_EQ(contentOf(window, c.to), nullptr);
+
+        settleEvents();
+
+        ASSERT_NE(contentOf(window, c.to), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), contentOf(window, c.to));
+        // Straight there from the bar: not through the placeholder, nor the next in the chain.
+        // (After two presses the window shows each page's content in turn.)
+        if (c.keys.size() == 1) {
+            EXPECT_EQ(focusChanges.into, (std::vector<QWidget*>{bar, contentOf(window, c.to)}));
+        }
+        // Focus and keys go on from there as in a page that was filled before.
+        press(ctrlShiftTab);
+        settleEvents();
+        EXPECT_EQ(bar->tabId(), c.to - 1);
+        window->close();
+        settleEvents();
+    }
+}
+
+// Content that comes with nothing to focus, or does not come: the focus stays where it shows, on
+// the tab bar. Put elsewhere by the user meanwhile, it stays there.
+TEST_F(EditorWindowByKeyboard, FocusHeldForAPageStaysVisibleWhereItsContentCannotTakeIt)
+{
+    enum class Meanwhile { RefusedContent, ContentWithoutFocus, UserFocusedTheBarAway };
+    const struct {
+        const char* what;
+        Meanwhile meanwhile;
+    } cases[] = {
+        {"the host refuses the content", Meanwhile::RefusedContent},
+        {"the content takes no focus", Meanwhile::ContentWithoutFocus},
+        {"the user moved the focus", Meanwhile::UserFocusedTheBarAway},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.behaviour = ContentBehaviour::Create;
+        QWidget* window = openActiveWindow(1);
+        auto* elsewhere = new QLineEdit(window);
+        elsewhere->move(0, 0);
+        elsewhere->show();
+        CVelmoraTabWidget* bar = tabBarOf(window);
+        QWidget* first = contentOf(window, 0);
+        first->setFocusPolicy(Qt::StrongFocus);
+        first->setFocus();
+        if (c.meanwhile == Meanwhile::RefusedContent)
+            host.behaviour = ContentBehaviour::Refuse;
+
+        press(ctrlTab);
+        if (c.meanwhile == Meanwhile::UserFocusedTheBarAway) {
+            makeNewContentsFocusable();
+            elsewhere->setFocus();
+        }
+        settleEvents();
+
+        EXPECT_EQ(bar->tabId(), 1);
+        QWidget* expected = bar;
+        if (c.meanwhile == Meanwhile::UserFocusedTheBarAway)
+            expected = elsewhere;
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+        EXPECT_NE(QApplication::focusWidget(), placeholderOf(window, 1));
+        window->close();
+        settleEvents();
     }
 }
 

@@ -18,6 +18,9 @@ TEST(PatchHostLoading, ModuleThatCannotServeGivesOneLineAndExitCode2)
     const QString missing = dir.filePath(QStringLiteral("libmissing.so"));
     const QString notALibrary = dir.filePath(QStringLiteral("libtext.so"));
     writeFile(notALibrary, "not a shared object\n");
+    // Its headers whole, its segments cut off: the loader maps them past the file's end.
+    const QString headersOnly = dir.filePath(QStringLiteral("libheaders.so"));
+    writeFile(headersOnly, readFile(QStringLiteral(PATCHEDITOR_MODULE)).left(4096));
     const QString widgets = QStringLiteral(HOST_WIDGETS_LIBRARY);
     const QString nullFactory = QStringLiteral(NULL_FACTORY_MODULE);
     // The module cut short: dlopen would map its segments past the end of the file.
@@ -31,6 +34,8 @@ TEST(PatchHostLoading, ModuleThatCannotServeGivesOneLineAndExitCode2)
          QStringLiteral("patchhost: the module %1 is a folder, not a library").arg(dir.path())},
         {"not a library", notALibrary,
          QStringLiteral("patchhost: cannot load module %1: ").arg(notALibrary)},
+        {"headers alone", headersOnly,
+         QStringLiteral("patchhost: cannot load module %1: it ").arg(headersOnly)},
         {"no ardo5_factory", widgets,
          QStringLiteral("patchhost: %1 is not an editor module: it has no ardo5_factory")
              .arg(widgets)},

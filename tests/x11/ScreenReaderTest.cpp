@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -123,8 +125,9 @@ TEST(ScreenReader, EditorWindowReadsAsAQTabWidgetWithEachTabControllingItsPage)
     EXPECT_EQ(editorBlocks.join('\n').toStdString(), referenceBlocks.join('\n').toStdString());
 }
 
-// What the reader is told gains focus while `keys` are pressed, one "role: name" per line.
-QStringList focusAnnouncedDuring(const QStringList& keys, const QString& lastExpected)
+// What the reader is told gains focus while `steps` run, one "role: name" per line.
+QStringList focusAnnouncedWhile(const std::vector<std::function<void()>>& steps,
+                                const QString& lastExpected)
 {
     QProcess listener;
     listener.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -132,9 +135,9 @@ QStringList focusAnnouncedDuring(const QStringList& keys, const QString& lastExp
                    {QStringLiteral(FOCUS_EVENTS_SCRIPT)});
     EXPECT_TRUE(listener.waitForReadyRead(20000));
     EXPECT_EQ(listener.readLine().trimmed().toStdString(), "listening");
-    for (const QString& key : keys) {
-        pressKeys({key});
-        // Time for the page of a first visit to be made before the next key.
+    for (const std::function<void()>& step : steps) {
+        step();
+        // Time for the page of a first visit to be made before the next step.
         QTest::qWait(300);
     }
     QString told;
@@ -147,6 +150,15 @@ QStringList focusAnnouncedDuring(const QStringList& keys, const QString& lastExp
     EXPECT_TRUE(listener.waitForFinished(20000));
     told += QString::fromUtf8(listener.readAll()).replace('\t', QStringLiteral(": "));
     return told.split('\n', Qt::SkipEmptyParts);
+}
+
+// The same while `keys` are pressed, one after the other.
+QStringList focusAnnouncedDuring(const QStringList& keys, const QString& lastExpected)
+{
+    std::vector<std::function<void()>> steps;
+    for (const QString& key : keys)
+        steps.push_back([key] { pressKeys({key}); });
+    return focusAnnouncedWhile(steps, lastExpected);
 }
 
 // Focus is announced where it goes and nowhere else: a page's content made on its first visit
@@ -163,6 +175,52 @@ TEST(ScreenReader, FocusIsAnnouncedWhereTheKeysMoveItAndNowhereElse)
                                              "table: OUTPUT PATCH\n"
                                              "page tab list: OUTPUT PATCH\n"
                                              "page tab: OUTPUT PATCH");
+}
+
+// A switch key from inside a page to one not visited yet: while the page's content is made the
+// tab bar has the focus (named as when Shift+Tab reaches it), and the focus then goes into the
+// content; the empty placeholder is never named.
+TEST(ScreenReader, ASwitchKeyFromInsideAPageEndsInTheNewPagesContent)
+{
+    const EditorSession session;
+    const QStringList told =
+        focusAnnouncedDuring({"Tab", "ctrl+Tab"}, QStringLiteral("table: OUTPUT PATCH"));
+    EXPECT_EQ(told.join('\n').toStdString(), "table: INPUT PATCH\n"
+                                             "page tab list: OUTPUT PATCH\n"
+                                             "page tab: OUTPUT PATCH\n"
+                                             "table: OUTPUT PATCH");
+}
+
+// The mouse on the tabs as on a QTabWidget's: a click on a tab, and the wheel over them, turn
+// the page and leave the focus in the page, where it goes on into the new page's content.
+TEST(ScreenReader, AClickOrTheWheelOnTheTabsLeavesTheFocusInThePage)
+{
+    const EditorSession session;
+    const QString editor = windowNamed(editorTitle);
+    // Tab n's middle in the window: the dialog's 11-pixel margin, the tab row 30 high from
+    // (15, 8) in the bar, tabs 116 wide.
+    const auto onTab = [](int n) {
+        return QStringList{QString::number(11 + 15 + n * 116 + 58), QString::number(11 + 8 + 15)};
+    };
+    const std::vector<std::function<void()>> steps = {
+        [] { pressKeys({"Tab"}); },
+        [&] {
+            xdotool(QStringList{"mousemove", "--window", editor} + onTab(1) +
+                    QStringList{"click", "1"});
+        },
+        // Button 5: the wheel turned a notch towards the user.
+        [&] {
+            xdotool(QStringList{"mousemove", "--window", editor} + onTab(1) +
+                    QStringList{"click", "5"});
+        },
+    };
+    const QStringList told =
+        focusAnnouncedWhile(steps, QStringLiteral("table: INPUT INSERT PATCH"));
+    const QString all = told.join('\n');
+    EXPECT_TRUE(told.startsWith(QStringLiteral("table: INPUT PATCH"))) << all.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("table: OUTPUT PATCH"))) << all.toStdString();
+    EXPECT_EQ(told.last(), QStringLiteral("table: INPUT INSERT PATCH")) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("filler"))) << all.toStdString();
 }
 
 } // namespace

@@ -12,9 +12,11 @@ class CVelmoraTabWidgetPrivate;
 
 // The host's tab bar. It shows one tab per title of its ";"-separated title string; tab k is
 // number k. A tab becomes current through changeTab, a mouse click, the keys Left, Right, Home and
-// End while the bar has focus, or the press action of the tab's accessible interface; every change
-// of the current tab is announced with tabChanged(k). The bar takes focus by Tab and by click, and
-// marks the current tab while it has focus. Every member is for the GUI thread.
+// End while the bar has focus, the mouse wheel over the tabs (a notch up to the previous tab,
+// down to the next), or the press action of the tab's accessible interface; every change of the
+// current tab is announced with tabChanged(k). The bar takes focus by Tab, not by click (a click
+// leaves the focus where it was, in the page, as a QTabBar's does), and marks the current tab
+// while it has focus. Every member is for the GUI thread.
 //
 // The page area. All lengths are in the bar's own coordinates, in device-independent pixels, and
 // fixed: the tabs stand in a row 30 high from (15, 8), tab n at x = 15 + n * the tab width, so
