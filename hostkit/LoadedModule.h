@@ -16,7 +16,6 @@ public:
 
 private:
     LoadedModule();
-    void* handle_ = nullptr;
     Ardo5Factory factory_ = nullptr;
     std::string error_;
 };

@@ -12,5 +12,5 @@ void enableCallTrace();
 void reportError(const QString& text);
 void reportWarning(const QString& text);
 
-// An HRESULT as the host writes it: S_OK, E_FAIL, ... or 0x%08X.
+// An HRESULT as the tools write it (hostkit/HresultText.h).
 QString resultName(std::int32_t result);

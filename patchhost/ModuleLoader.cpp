@@ -1,25 +1,10 @@
 #include "patchhost/ModuleLoader.h"
 
-#include <dlfcn.h>
-
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 
-namespace {
-
-// dlerror()'s text without the file name it starts with ("<file>: file too short"), which the
-// message already names.
-QString loadFailure(const QByteArray& file)
-{
-    QByteArray cause = dlerror();
-    const QByteArray prefix = file + ": ";
-    if (cause.startsWith(prefix))
-        cause.remove(0, prefix.size());
-    return QString::fromLocal8Bit(cause).simplified();
-}
-
-} // namespace
+#include "hostkit/ModuleLibrary.h"
 
 QString ModuleLoader::defaultPath()
 {
@@ -30,30 +15,25 @@ QString ModuleLoader::defaultPath()
 bool ModuleLoader::load(const QString& path)
 {
     factory_ = nullptr;
-    const QFileInfo info(path);
-    if (info.isDir()) {
+    const ModuleLibrary library = openModuleLibrary(QFile::encodeName(path).toStdString());
+    const QString cause = QString::fromLocal8Bit(library.cause.c_str()).simplified();
+    switch (library.failure) {
+    case ModuleLibrary::Failure::None:
+        factory_ = library.factory;
+        return true;
+    case ModuleLibrary::Failure::Folder:
         error_ = QStringLiteral("the module %1 is a folder, not a library").arg(path);
         return false;
-    }
-    if (!info.isFile()) {
+    case ModuleLibrary::Failure::NotFound:
         error_ = QStringLiteral("module not found: %1").arg(path);
         return false;
-    }
-
-    // A name without a slash would send dlopen searching the library path.
-    const QByteArray file = QFile::encodeName(info.absoluteFilePath());
-    void* handle = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        error_ = QStringLiteral("cannot load module %1: %2").arg(path, loadFailure(file));
-        return false;
-    }
-
-    void* symbol = dlsym(handle, "ardo5_factory");
-    if (!symbol) {
+    case ModuleLibrary::Failure::NoFactory:
         error_ = QStringLiteral("%1 is not an editor module: it has no ardo5_factory").arg(path);
-        dlclose(handle);
         return false;
+    case ModuleLibrary::Failure::NotLoadable:
+    case ModuleLibrary::Failure::UnresolvedSymbol:
+        break;
     }
-    factory_ = reinterpret_cast<Ardo5Factory>(symbol);
-    return true;
+    error_ = QStringLiteral("cannot load module %1: %2").arg(path, cause);
+    return false;
 }

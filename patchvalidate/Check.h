@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "hostkit/HresultText.h"
+
 class ModuleUnderCheck;
 class DispatcherProbe;
 
@@ -28,9 +30,6 @@ constexpr char notApplicablePrefix[] = "not applicable: ";
 // Starts each line of a passing check's note that reports something short of a failure at this
 // strictness; the progress shows those lines too.
 constexpr char warningPrefix[] = "warning: ";
-
-// An HRESULT as a message names it: "S_OK", "E_FAIL", ... or its hexadecimal value.
-std::string hresultText(std::int32_t result);
 
 inline void check(bool condition, const std::string& what)
 {

@@ -20,7 +20,30 @@ CheckEnvironment::CheckEnvironment(const std::string& modulePath)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     application_ = std::make_unique<QApplication>(argc, argv);
     dispatcher_ = std::make_unique<DispatcherProbe>();
+    before_ = ProcessState::now();
     module_ = std::make_unique<ModuleUnderCheck>(modulePath);
+}
+
+std::string CheckEnvironment::probe()
+{
+    if (!module_->error().empty())
+        return module_->error();
+    const std::string failure = module_->probeFactory();
+    if (!failure.empty())
+        return failure;
+    const std::vector<std::string> changes = takeChanges();
+    return changes.empty() ? std::string()
+                           : "loading it and calling ardo5_factory once left the process "
+                             "changed: " +
+                                 joinChanges(changes);
+}
+
+std::vector<std::string> CheckEnvironment::takeChanges()
+{
+    const std::vector<std::string> changes = before_.changesIn(ProcessState::now());
+    if (!changes.empty())
+        before_.restore();
+    return changes;
 }
 
 // Requests and deferred deletes still queued run before the dispatcher goes; the module stays

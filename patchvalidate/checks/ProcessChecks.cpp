@@ -4,6 +4,7 @@
 
 #include "patchvalidate/Check.h"
 #include "patchvalidate/CheckGroups.h"
+#include "patchvalidate/CheckProcess.h"
 #include "patchvalidate/ChildProcess.h"
 #include "patchvalidate/ModuleUnderCheck.h"
 
@@ -12,6 +13,8 @@ namespace {
 constexpr int hostTimeoutMs = 20000;
 
 // Runs the host `name` on the module; a failure says what that host is (`what`) and what it found.
+// Only the verdict the host reports counts: a host process that ended without one, whatever its
+// status, did not get through.
 void runHost(CheckContext& context, const std::string& name, const std::string& what)
 {
     context.at(what);
@@ -21,11 +24,19 @@ void runHost(CheckContext& context, const std::string& name, const std::string& 
     while (!output.empty() && output.back() == '\n')
         output.pop_back();
     const std::string said = output.empty() ? "" : ": " + output;
+    CheckResult result;
+    std::string place;
+    std::string crash;
+    const bool reported = parseReport(outcome.report, result, place, crash);
     check(outcome.end != ChildOutcome::End::TimedOut,
           what + " did not end within " + std::to_string(hostTimeoutMs) + " ms" + said);
     check(outcome.end != ChildOutcome::End::Signalled,
-          what + " was killed by " + signalName(outcome.status) + said);
-    check(outcome.status == 0, what + said);
+          what + " was killed by " + signalName(outcome.status) +
+              (crash.empty() ? "" : " " + crash) + said);
+    check(outcome.end != ChildOutcome::End::Lost, what + ": its end could not be observed");
+    check(reported, what + " ended with status " + std::to_string(outcome.status) +
+                        " before it reported a verdict (the module ended the process)" + said);
+    check(result.outcome == Outcome::Passed, what + ": " + result.message);
 }
 
 void exitWithWorkersPosting(CheckContext& context)

@@ -12,6 +12,8 @@
 #include "hostkit/PostingWorkers.h"
 #include "hostkit/RecordingComponentHost.h"
 #include "patchvalidate/Check.h"
+#include "patchvalidate/CheckProcess.h"
+#include "patchvalidate/CrashCause.h"
 #include "patchvalidate/ModuleUnderCheck.h"
 #include <patcheditor/EditorDescriptor.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
@@ -119,6 +121,7 @@ void withoutQApplication(const std::string& application, const std::string& modu
 
 int runHostProcess(const std::string& name, const std::string& modulePath)
 {
+    CheckResult result{name, "process", Outcome::Passed, 0, {}};
     try {
         if (name == "exit-with-workers")
             exitWithWorkersPosting(modulePath);
@@ -129,12 +132,12 @@ int runHostProcess(const std::string& name, const std::string& modulePath)
         else if (name == "gui-application")
             withoutQApplication("gui", modulePath);
         else
-            return 2;
+            throw CheckFailed("no host named " + name);
     } catch (const CheckFailed& failure) {
-        // Before a sanitizer's report at exit, which would otherwise come first.
-        std::printf("%s\n", failure.what());
-        std::fflush(stdout);
-        return 1;
+        result.outcome = Outcome::Failed;
+        result.message = failure.what();
     }
+    // Before a sanitizer's report at exit, which may end the process otherwise.
+    reportResult(result);
     return 0;
 }

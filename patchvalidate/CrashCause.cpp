@@ -1,0 +1,126 @@
+#include "patchvalidate/CrashCause.h"
+
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <link.h>
+#include <signal.h>
+#include <ucontext.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "patchvalidate/ReportChannel.h"
+
+namespace {
+
+constexpr int fatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+constexpr int maximumObjects = 64;
+
+const void* moduleObjects[maximumObjects];
+int moduleObjectCount = 0;
+const void* programObject = nullptr;
+struct sigaction previous[NSIG];
+// Room for the handler when the stack itself overflowed.
+alignas(16) char alternateStack[64 * 1024];
+
+bool isModuleObject(const void* base)
+{
+    for (int i = 0; i < moduleObjectCount; ++i) {
+        if (moduleObjects[i] == base)
+            return true;
+    }
+    return false;
+}
+
+const void* faultAddress(void* context)
+{
+    const auto* machine = &static_cast<ucontext_t*>(context)->uc_mcontext;
+#if defined(__x86_64__)
+    return reinterpret_cast<const void*>(machine->gregs[REG_RIP]);
+#elif defined(__aarch64__)
+    return reinterpret_cast<const void*>(machine->pc);
+#else
+    (void)machine;
+    return nullptr;
+#endif
+}
+
+// "in the module's code (libx.so+0x1a2b)", "in the validator's host (...)", or nothing.
+bool describe(const void* address, char* text, std::size_t size)
+{
+    Dl_info info{};
+    if (!address || !dladdr(address, &info) || !info.dli_fbase)
+        return false;
+    const bool module = isModuleObject(info.dli_fbase);
+    if (!module && info.dli_fbase != programObject)
+        return false;
+    const char* file = info.dli_fname ? info.dli_fname : "?";
+    if (const char* slash = std::strrchr(file, '/'))
+        file = slash + 1;
+    std::snprintf(text, size, "crash\t%s (%s+0x%lx)",
+                  module ? "in the module's code" : "in the validator's host", file,
+                  static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(address) -
+                                             reinterpret_cast<std::uintptr_t>(info.dli_fbase)));
+    return true;
+}
+
+void onFatalSignal(int signal, siginfo_t* info, void* context)
+{
+    char line[512];
+    bool placed = describe(faultAddress(context), line, sizeof line);
+    void* frames[64];
+    const int depth = placed ? 0 : backtrace(frames, 64);
+    for (int i = 0; i < depth && !placed; ++i)
+        placed = describe(frames[i], line, sizeof line);
+    if (placed)
+        reportLineFromSignal(line);
+    sigaction(signal, &previous[signal], nullptr);
+    if (previous[signal].sa_flags & SA_SIGINFO && previous[signal].sa_sigaction)
+        previous[signal].sa_sigaction(signal, info, context);
+    else if (previous[signal].sa_handler != SIG_DFL && previous[signal].sa_handler != SIG_IGN)
+        previous[signal].sa_handler(signal);
+    else
+        raise(signal);
+}
+
+} // namespace
+
+void placeCrashesIn(const void* moduleFunction, int objectsBefore)
+{
+    struct Scan {
+        int index;
+        int before;
+    } scan{0, objectsBefore};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto& s = *static_cast<Scan*>(data);
+            if (s.index++ >= s.before && moduleObjectCount < maximumObjects)
+                moduleObjects[moduleObjectCount++] = reinterpret_cast<const void*>(info->dlpi_addr);
+            return 0;
+        },
+        &scan);
+    Dl_info info{};
+    if (moduleFunction && dladdr(moduleFunction, &info) && !isModuleObject(info.dli_fbase) &&
+        moduleObjectCount < maximumObjects)
+        moduleObjects[moduleObjectCount++] = info.dli_fbase;
+}
+
+void handleFatalSignals()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&handleFatalSignals), &info))
+        programObject = info.dli_fbase;
+    // Loads the unwinder now, not in the handler.
+    void* frames[4];
+    backtrace(frames, 4);
+    const stack_t stack{alternateStack, 0, sizeof alternateStack};
+    sigaltstack(&stack, nullptr);
+    struct sigaction action {};
+    action.sa_sigaction = onFatalSignal;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (int signal : fatalSignals)
+        sigaction(signal, &action, &previous[signal]);
+}

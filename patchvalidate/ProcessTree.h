@@ -1,0 +1,21 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <vector>
+
+// Every process of a run descends from the program the user started. Each of them adopts the
+// orphans of its descendants (a subreaper), so a process that forks and lets its parent die, or
+// calls setsid, still has an ancestor in the run that can see and end it.
+void adoptOrphans();
+
+// The processes whose parent this process is, zombies left out.
+std::vector<pid_t> livingChildren();
+
+// Kills `child` (and its process group) and everything descended from it, then reaps them all.
+// Each wave's orphans come to this process, so the loop ends once none are left.
+void endProcessTree(pid_t child);
+
+// Kills and reaps every child of this process, and what descends from them; gives how many living
+// ones there were at first.
+int endAllChildren();
