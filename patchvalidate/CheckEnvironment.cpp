@@ -29,13 +29,10 @@ std::string CheckEnvironment::probe()
     if (!module_->error().empty())
         return module_->error();
     const std::string failure = module_->probeFactory();
-    if (!failure.empty())
-        return failure;
-    const std::vector<std::string> changes = takeChanges();
-    return changes.empty() ? std::string()
-                           : "loading it and calling ardo5_factory once left the process "
-                             "changed: " +
-                                 joinChanges(changes);
+    // What the factory changed is each check's to report, where it can be named; here it is
+    // only undone, so that an in-process run's checks meet it again.
+    takeChanges();
+    return failure;
 }
 
 std::vector<std::string> CheckEnvironment::takeChanges()

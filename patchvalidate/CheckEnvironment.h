@@ -22,8 +22,8 @@ public:
     ModuleUnderCheck& module() { return *module_; }
     DispatcherProbe& dispatcher() { return *dispatcher_; }
 
-    // Why the module cannot be used: it did not load, its factory gave nothing, or loading and
-    // one factory call left the process changed. Empty when it can.
+    // Why the module cannot be used: it did not load, or its factory gave nothing. Empty when it
+    // can. What loading and the factory changed in the process is undone.
     std::string probe();
 
     // What the module changed in the process since it was loaded or last asked, as phrases; the

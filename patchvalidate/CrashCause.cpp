@@ -34,6 +34,12 @@ bool isModuleObject(const void* base)
     return false;
 }
 
+bool inProgram(const void* address)
+{
+    Dl_info info{};
+    return dladdr(address, &info) && info.dli_fbase == programObject;
+}
+
 const void* faultAddress(void* context)
 {
     const auto* machine = &static_cast<ucontext_t*>(context)->uc_mcontext;
@@ -72,7 +78,11 @@ void onFatalSignal(int signal, siginfo_t* info, void* context)
     bool placed = describe(faultAddress(context), line, sizeof line);
     void* frames[64];
     const int depth = placed ? 0 : backtrace(frames, 64);
-    for (int i = 0; i < depth && !placed; ++i)
+    // The stack starts in this handler; what called it starts past the first frame outside.
+    int first = 0;
+    while (first < depth && inProgram(frames[first]))
+        ++first;
+    for (int i = first; i < depth && !placed; ++i)
         placed = describe(frames[i], line, sizeof line);
     if (placed)
         reportLineFromSignal(line);

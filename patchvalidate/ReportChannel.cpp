@@ -9,6 +9,7 @@
 namespace {
 
 int channel = -1;
+bool lost = false;
 char token[64] = {};
 
 void writeAll(const char* text, std::size_t size)
@@ -17,6 +18,7 @@ void writeAll(const char* text, std::size_t size)
         const ssize_t n = write(channel, text, size);
         if (n <= 0) {
             channel = -1;
+            lost = true;
             return;
         }
         text += n;
@@ -48,6 +50,11 @@ void reportLine(const std::string& line)
 {
     const std::string text = std::string(token) + '\t' + line + '\n';
     writeAll(text.data(), text.size());
+}
+
+bool reportChannelLost()
+{
+    return lost;
 }
 
 void reportLineFromSignal(const char* line)

@@ -11,5 +11,12 @@ void openReportChannel();
 // Writes one line with the token; nothing when there is no channel (an in-process run).
 void reportLine(const std::string& line);
 
+// Whether a channel was handed over and a write on it failed: something in the process closed or
+// replaced its descriptor.
+bool reportChannelLost();
+
+// The exit status of a child whose channel was lost, so that the runner can say so.
+constexpr int exitChannelLost = 125;
+
 // The same from a signal handler: the line already made, written without allocating.
 void reportLineFromSignal(const char* line);

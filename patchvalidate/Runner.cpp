@@ -17,6 +17,7 @@
 #include "patchvalidate/ModuleUnderCheck.h"
 #include "patchvalidate/Options.h"
 #include "patchvalidate/ProcessTree.h"
+#include "patchvalidate/ReportChannel.h"
 
 namespace {
 
@@ -50,17 +51,19 @@ std::string lastLines(const std::string& text, std::size_t count)
     return tail;
 }
 
-// What the child's end says beside its report: how a run that reported went on, or how one that
-// did not report ended.
+// How a child ended, as a verb phrase: "was killed by signal 11 (...) in the module's code (...)",
+// "exited with status 3".
 std::string howItEnded(const ChildOutcome& outcome, const std::string& crash)
 {
-    const std::string in = crash.empty() ? "" : " " + crash;
     switch (outcome.end) {
     case ChildOutcome::End::Signalled:
-        return "killed by " + signalName(outcome.status) + in;
+        return "was killed by " + signalName(outcome.status) + (crash.empty() ? "" : " " + crash);
     case ChildOutcome::End::Lost:
-        return "its end could not be observed (waitpid failed)";
+        return "ended unobserved (waitpid failed)";
     default:
+        if (outcome.status == exitChannelLost)
+            return "could not report: the module closed or replaced the validator's report "
+                   "channel (a descriptor it did not open)";
         return "exited with status " + std::to_string(outcome.status);
     }
 }
@@ -94,10 +97,9 @@ CheckResult isolated(const Options& options, const Check& check)
         // An exit from inside the module, or a crash before the check could say anything.
         result.outcome = Outcome::Crashed;
         result.message =
-            howItEnded(outcome, crash) + where +
-            (outcome.end == ChildOutcome::End::Exited
-                 ? " before the check reported a result (the module ended the process, or closed "
-                   "or overwrote the validator's report channel)"
+            "the process " + howItEnded(outcome, crash) + where +
+            (outcome.end == ChildOutcome::End::Exited && outcome.status != exitChannelLost
+                 ? " before the check reported a result: the module ended the process"
                  : "");
     } else if (outcome.end == ChildOutcome::End::Exited && outcome.status == 0) {
         return result;
@@ -109,7 +111,7 @@ CheckResult isolated(const Options& options, const Check& check)
         // A sanitizer's report, or a static destructor of the module as the process ended.
         result.outcome = Outcome::Crashed;
         result.message = checkSaid + ", then its process " + howItEnded(outcome, crash) +
-                         " as it ended (in the module's unloading or a sanitizer's report)";
+                         " as it ended (static destructors, or a sanitizer's report)";
     }
     result.message += output.empty() ? "" : "\n" + output;
     return result;
@@ -190,7 +192,7 @@ std::string probeModule(const Options& options)
                " ms";
     if (outcome.end == ChildOutcome::End::Interrupted)
         return "interrupted";
-    if (outcome.end == ChildOutcome::End::Exited)
+    if (outcome.end == ChildOutcome::End::Exited && outcome.status != exitChannelLost)
         return "loading the module ended the process (status " + std::to_string(outcome.status) +
                ") before it could report: a module must not end its host";
     return "loading the module " + howItEnded(outcome, crash);

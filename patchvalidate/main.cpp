@@ -111,7 +111,7 @@ int runChildPart(const Options& options)
         result.message = "no test named " + options.runOne;
     }
     reportResult(result);
-    return exitPassed;
+    return reportChannelLost() ? exitChannelLost : exitPassed;
 }
 
 void printSummary(const RunSummary& run, const Options& options)

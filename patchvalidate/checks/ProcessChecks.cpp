@@ -1,5 +1,6 @@
 // Hosts in processes of their own (patchvalidate --host-process, hosts/HostProcesses.h): the
-// host's exit while workers ask for pages, and hosts without a QApplication.
+// host's exit while workers ask for pages, hosts without a QApplication, and a host that unloads
+// the module with a request queued.
 #include <csignal>
 
 #include "patchvalidate/Check.h"
@@ -7,6 +8,7 @@
 #include "patchvalidate/CheckProcess.h"
 #include "patchvalidate/ChildProcess.h"
 #include "patchvalidate/ModuleUnderCheck.h"
+#include "patchvalidate/ReportChannel.h"
 
 namespace {
 
@@ -34,6 +36,11 @@ void runHost(CheckContext& context, const std::string& name, const std::string& 
           what + " was killed by " + signalName(outcome.status) +
               (crash.empty() ? "" : " " + crash) + said);
     check(outcome.end != ChildOutcome::End::Lost, what + ": its end could not be observed");
+    check(outcome.status != exitChannelLost,
+          what +
+              " could not report its verdict: the module closed or replaced the validator's "
+              "report channel" +
+              said);
     check(reported, what + " ended with status " + std::to_string(outcome.status) +
                         " before it reported a verdict (the module ended the process)" + said);
     check(result.outcome == Outcome::Passed, what + ": " + result.message);
@@ -53,6 +60,12 @@ void noQApplication(CheckContext& context)
     runHost(context, "gui-application", "a host with a QGuiApplication");
 }
 
+void unloadWithRequestQueued(CheckContext& context)
+{
+    runHost(context, "unload-with-request",
+            "a host that unloads the module with a page request queued");
+}
+
 } // namespace
 
 void processChecks(std::vector<Check>& tests)
@@ -65,4 +78,8 @@ void processChecks(std::vector<Check>& tests)
                      "requests from workers while the application object goes: no crash, no "
                      "carrier left",
                      exitWithWorkersPosting});
+    tests.push_back({"process.unload_with_request", "process", 3, true,
+                     "a host that unloads the module with a page request queued: the module stays "
+                     "mapped (-z nodelete) and the request is carried out without a crash",
+                     unloadWithRequestQueued});
 }

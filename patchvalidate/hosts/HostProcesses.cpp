@@ -1,5 +1,7 @@
 #include "patchvalidate/hosts/HostProcesses.h"
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -15,6 +17,7 @@
 #include "patchvalidate/CheckProcess.h"
 #include "patchvalidate/CrashCause.h"
 #include "patchvalidate/ModuleUnderCheck.h"
+#include "patchvalidate/ReportChannel.h"
 #include <patcheditor/EditorDescriptor.h>
 #include <patcheditor/IGenericEditorPluginInterface.h>
 
@@ -117,6 +120,37 @@ void withoutQApplication(const std::string& application, const std::string& modu
     check(addOn->Release() == 0, "the last Release did not answer 0");
 }
 
+// A host that closes down with a page request still queued: it releases the add-on and unloads
+// the module before its loop turns again, then carries out what was queued and closes the window.
+// The module stays mapped (linked -z nodelete), or the queued request and the open window would
+// run code that is gone.
+void unloadWithRequestQueued(const std::string& modulePath)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    DispatcherProbe dispatcher;
+    ModuleUnderCheck module(modulePath);
+    RecordingComponentHost host;
+    IGenericEditorPluginInterface* addOn = makeAddOn(module, &host);
+    const int kinds = addOn->GetEditorCount(nullptr);
+    check(kinds >= 1, "GetEditorCount gave " + std::to_string(kinds) + ", expected 1 or more");
+    QWidget* window = addOn->CreateEditorWindow(1, nullptr);
+    check(window, "CreateEditorWindow(1) gave no window");
+    settleEvents(1);
+    const HRESULT asked = addOn->ShowEditorPage(window, kinds);
+    check(asked == S_OK, "ShowEditorPage answered " + hresultText(asked) + ", expected S_OK");
+    addOn->Release();
+    dlclose(module.handle());
+    Dl_info where{};
+    check(dladdr(reinterpret_cast<const void*>(module.factory()), &where) != 0,
+          "the module was unmapped when the host unloaded it with a page request queued and a "
+          "window open: link it with -z nodelete (patcheditor_add_module does), so that their "
+          "code stays");
+    settleEvents(2);
+    delete window;
+}
+
 } // namespace
 
 int runHostProcess(const std::string& name, const std::string& modulePath)
@@ -131,6 +165,8 @@ int runHostProcess(const std::string& name, const std::string& modulePath)
             withoutQApplication("core", modulePath);
         else if (name == "gui-application")
             withoutQApplication("gui", modulePath);
+        else if (name == "unload-with-request")
+            unloadWithRequestQueued(modulePath);
         else
             throw CheckFailed("no host named " + name);
     } catch (const CheckFailed& failure) {
@@ -139,5 +175,5 @@ int runHostProcess(const std::string& name, const std::string& modulePath)
     }
     // Before a sanitizer's report at exit, which may end the process otherwise.
     reportResult(result);
-    return 0;
+    return reportChannelLost() ? exitChannelLost : 0;
 }

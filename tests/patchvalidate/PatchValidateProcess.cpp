@@ -11,12 +11,24 @@
 ValidatorRun runValidator(const QStringList& arguments, bool json,
                           const QProcessEnvironment& environment)
 {
+    return runValidatorIn(QString(), arguments, json, environment);
+}
+
+ValidatorRun runValidatorIn(const QString& folder, const QStringList& arguments, bool json,
+                            const QProcessEnvironment& environment)
+{
     QTemporaryDir dir;
     const QString report = dir.filePath(QStringLiteral("report.json"));
     QStringList all = arguments;
     if (json)
         all = QStringList{QStringLiteral("--json"), report} + all;
-    const ProgramRun program = runProgram(QStringLiteral(PATCHVALIDATE), all, environment);
+    const ProgramRun program =
+        folder.isEmpty()
+            ? runProgram(QStringLiteral(PATCHVALIDATE), all, environment)
+            : runProgram(QStringLiteral("/usr/bin/env"),
+                         QStringList{QStringLiteral("-C"), folder, QStringLiteral(PATCHVALIDATE)} +
+                             all,
+                         environment);
     ValidatorRun run;
     if (!program.finished)
         return run;
@@ -26,6 +38,7 @@ ValidatorRun runValidator(const QStringList& arguments, bool json,
     QFile file(report);
     if (json && file.open(QIODevice::ReadOnly)) {
         const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+        run.report = object;
         for (const QJsonValue& test : object.value(QStringLiteral("tests")).toArray()) {
             const QString name = test[QStringLiteral("name")].toString();
             run.results[name] = test[QStringLiteral("result")].toString();

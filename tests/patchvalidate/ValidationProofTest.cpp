@@ -94,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenModule{"broken_RequestsPostedPastExit", "process.exit_with_workers",
                                  "carrier"},
                     BrokenModule{"broken_WidgetWithoutApplication", "process.no_qapplication",
-                                 "a host with no application object was killed by signal"}),
+                                 "a host with no application object was killed by signal"},
+                    BrokenModule{"broken_UnmappedOnUnload", "process.unload_with_request",
+                                 "link it with -z nodelete"}),
     [](const testing::TestParamInfo<BrokenModule>& info) {
         std::string name = std::string(info.param.library).substr(7) + "_" + info.param.failingTest;
         for (char& c : name) {
