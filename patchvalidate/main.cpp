@@ -52,10 +52,10 @@ bool readFile(const std::string& path, std::string& contents)
 int listChecks()
 {
     std::printf("%-44s %-12s %-5s %s\n", "test", "group", "level", "what it checks");
-    for (const Check& test : allChecks()) {
-        if (test.level > 0)
-            std::printf("%-44s %-12s %5d %s%s\n", test.name, test.group, test.level, test.summary,
-                        test.opensWindows ? " [gui]" : "");
+    for (const Check& check : allChecks()) {
+        if (check.level > 0)
+            std::printf("%-44s %-12s %5d %s%s\n", check.name, check.group, check.level,
+                        check.summary, check.opensWindows ? " [gui]" : "");
     }
     std::printf("A test runs at its level and above (--strictness, default 5).\n");
     return exitPassed;

@@ -68,18 +68,18 @@ void unloadWithRequestQueued(CheckContext& context)
 
 } // namespace
 
-void processChecks(std::vector<Check>& tests)
+void processChecks(std::vector<Check>& checks)
 {
-    tests.push_back({"process.no_qapplication", "process", 2, false,
-                     "without a QApplication, descriptors work and CreateEditorWindow gives null "
-                     "and E_FAIL",
-                     noQApplication});
-    tests.push_back({"process.exit_with_workers", "process", 3, true,
-                     "requests from workers while the application object goes: no crash, no "
-                     "carrier left",
-                     exitWithWorkersPosting});
-    tests.push_back({"process.unload_with_request", "process", 3, true,
-                     "a host that unloads the module with a page request queued: the module stays "
-                     "mapped (-z nodelete) and the request is carried out without a crash",
-                     unloadWithRequestQueued});
+    checks.push_back({"process.no_qapplication", "process", 2, false,
+                      "without a QApplication, descriptors work and CreateEditorWindow gives null "
+                      "and E_FAIL",
+                      noQApplication});
+    checks.push_back({"process.exit_with_workers", "process", 3, true,
+                      "requests from workers while the application object goes: no crash, no "
+                      "carrier left",
+                      exitWithWorkersPosting});
+    checks.push_back({"process.unload_with_request", "process", 3, true,
+                      "a host that unloads the module with a page request queued: the module stays "
+                      "mapped (-z nodelete) and the request is carried out without a crash",
+                      unloadWithRequestQueued});
 }
