@@ -40,23 +40,41 @@ IGenericEditorPluginInterface* makeAddOn(const ModuleUnderCheck& module, ICompon
     return addOn;
 }
 
+void offscreenUnlessChosen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+int kindCount(IGenericEditorPluginInterface* addOn)
+{
+    const int kinds = addOn->GetEditorCount(nullptr);
+    check(kinds >= 1, "GetEditorCount gave " + std::to_string(kinds) + ", expected 1 or more");
+    return kinds;
+}
+
+// A window for kind 1, once the loop has turned.
+QWidget* firstWindow(IGenericEditorPluginInterface* addOn)
+{
+    QWidget* window = addOn->CreateEditorWindow(1, nullptr);
+    check(window, "CreateEditorWindow(1) gave no window");
+    settleEvents(1);
+    return window;
+}
+
 // Workers ask a window for pages while the GUI thread destroys the application object, as a host
 // does on exit. The window lives on. Every call answers S_OK, none makes a carrier once the
 // application has gone, and no carrier is left.
 void exitWithWorkersPosting(const std::string& modulePath)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessChosen();
     auto application = std::make_unique<QApplication>(argc, argv);
     auto dispatcher = std::make_unique<DispatcherProbe>();
     ModuleUnderCheck module(modulePath);
     RecordingComponentHost host;
     IGenericEditorPluginInterface* addOn = makeAddOn(module, &host);
-    const int kinds = addOn->GetEditorCount(nullptr);
-    check(kinds >= 1, "GetEditorCount gave " + std::to_string(kinds) + ", expected 1 or more");
-    QWidget* window = addOn->CreateEditorWindow(1, nullptr);
-    check(window, "CreateEditorWindow(1) gave no window");
-    settleEvents(1);
+    const int kinds = kindCount(addOn);
+    QWidget* window = firstWindow(addOn);
 
     PostingWorkers workers(addOn, window, workerCount, kinds);
     while (workers.callsBefore() < callsEachSide * workerCount)
@@ -93,14 +111,12 @@ void withoutQApplication(const std::string& application, const std::string& modu
     if (application == "core") {
         app = std::make_unique<QCoreApplication>(argc, argv);
     } else if (application == "gui") {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        offscreenUnlessChosen();
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
     ModuleUnderCheck module(modulePath);
     IGenericEditorPluginInterface* addOn = makeAddOn(module, nullptr);
-    const int kinds = addOn->GetEditorCount(nullptr);
-    check(kinds >= 1, "GetEditorCount gave " + std::to_string(kinds) + ", expected 1 or more");
+    const int kinds = kindCount(addOn);
     for (int kind = 1; kind <= kinds; ++kind) {
         HRESULT result = E_FAIL;
         EditorDescriptor* descriptor = addOn->CreateEditorDescriptor(kind, &result);
@@ -126,18 +142,14 @@ void withoutQApplication(const std::string& application, const std::string& modu
 // run code that is gone.
 void unloadWithRequestQueued(const std::string& modulePath)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessChosen();
     QApplication application(argc, argv);
     DispatcherProbe dispatcher;
     ModuleUnderCheck module(modulePath);
     RecordingComponentHost host;
     IGenericEditorPluginInterface* addOn = makeAddOn(module, &host);
-    const int kinds = addOn->GetEditorCount(nullptr);
-    check(kinds >= 1, "GetEditorCount gave " + std::to_string(kinds) + ", expected 1 or more");
-    QWidget* window = addOn->CreateEditorWindow(1, nullptr);
-    check(window, "CreateEditorWindow(1) gave no window");
-    settleEvents(1);
+    const int kinds = kindCount(addOn);
+    QWidget* window = firstWindow(addOn);
     const HRESULT asked = addOn->ShowEditorPage(window, kinds);
     check(asked == S_OK, "ShowEditorPage answered " + hresultText(asked) + ", expected S_OK");
     addOn->Release();

@@ -1,5 +1,7 @@
 #include "PatchValidateProcess.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -53,4 +55,14 @@ ValidatorRun runValidatorIn(const QString& folder, const QStringList& arguments,
 QString libraryPath(const char* name)
 {
     return QStringLiteral(PATCHEDITOR_LIB_DIR "/lib%1.so").arg(QLatin1String(name));
+}
+
+std::string brokenCaseName(const char* library, const char* check)
+{
+    std::string name = std::string(library) + "_" + check;
+    const std::string prefix = "broken_";
+    if (name.rfind(prefix, 0) == 0)
+        name.erase(0, prefix.size());
+    std::replace(name.begin(), name.end(), '.', '_');
+    return name;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 
 #include <QJsonObject>
 #include <QProcessEnvironment>
@@ -33,6 +34,10 @@ runValidator(const QStringList& arguments, bool json = false,
 ValidatorRun
 runValidatorIn(const QString& folder, const QStringList& arguments, bool json = false,
                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+// A test case's name for a broken module and the check it meets: "NullOutCrash_catalogue_kinds"
+// of "broken_NullOutCrash" and "catalogue.kinds".
+std::string brokenCaseName(const char* library, const char* check);
 
 // A library of the build, by target name (lib<name>.so in the build's library folder).
 QString libraryPath(const char* name);

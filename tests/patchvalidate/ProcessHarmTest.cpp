@@ -111,12 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
              "the check passed, then its process was killed by signal 6 (Aborted) in the "
              "module's code (libbroken_AbortsAtUnload.so+0x"}),
     [](const testing::TestParamInfo<Harm>& info) {
-        std::string name = std::string(info.param.library).substr(7) + "_" + info.param.check;
-        for (char& c : name) {
-            if (c == '.')
-                c = '_';
-        }
-        return name;
+        return brokenCaseName(info.param.library, info.param.check);
     });
 
 // A module that asks for memory without end meets the children's limit (bad_alloc) long before

@@ -98,12 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenModule{"broken_UnmappedOnUnload", "process.unload_with_request",
                                  "link it with -z nodelete"}),
     [](const testing::TestParamInfo<BrokenModule>& info) {
-        std::string name = std::string(info.param.library).substr(7) + "_" + info.param.failingTest;
-        for (char& c : name) {
-            if (c == '.')
-                c = '_';
-        }
-        return name;
+        return brokenCaseName(info.param.library, info.param.failingTest);
     });
 
 // Modules that are not broken, each our module under another editor class identifier: no longer
