@@ -60,10 +60,7 @@ void defaultSignals()
     defaultSignals();
     alarm(0);
     setpgid(0, 0);
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    const rlimit limit{childDataLimit, childDataLimit};
-    setrlimit(RLIMIT_DATA, &limit);
-#endif
+    limitMemory();
     dup2(output[1], 1);
     dup2(output[1], 2);
     dup2(report[1], reportDescriptor);
@@ -227,6 +224,14 @@ std::string signalName(int signal)
     const char* description = strsignal(signal);
     return "signal " + std::to_string(signal) +
            (description ? std::string(" (") + description + ")" : "");
+}
+
+void limitMemory()
+{
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    const rlimit limit{childDataLimit, childDataLimit};
+    setrlimit(RLIMIT_DATA, &limit);
+#endif
 }
 
 void stopOnInterrupt()

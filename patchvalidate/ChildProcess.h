@@ -23,6 +23,10 @@ ChildOutcome runChild(const std::vector<std::string>& arguments, int timeoutMs);
 // "signal 11 (Segmentation fault)", as a report names the signal that ended a child.
 std::string signalName(int signal);
 
+// The data limit of every process that loads the module (4 GiB; none in sanitizer builds, which
+// reserve more address space than that): a module that allocates without end meets bad_alloc.
+void limitMemory();
+
 // Ctrl+C, SIGTERM and SIGHUP end the child running now and every process descended from it;
 // runChild then answers Interrupted, and interrupted() stays true.
 void stopOnInterrupt();

@@ -75,13 +75,20 @@ bool describe(const void* address, char* text, std::size_t size)
 void onFatalSignal(int signal, siginfo_t* info, void* context)
 {
     char line[512];
-    bool placed = describe(faultAddress(context), line, sizeof line);
+    const void* fault = faultAddress(context);
+    bool placed = describe(fault, line, sizeof line);
     void* frames[64];
     const int depth = placed ? 0 : backtrace(frames, 64);
-    // The stack starts in this handler; what called it starts past the first frame outside.
+    // The stack starts in this handler (and in a sanitizer's wrapper of backtrace); what was
+    // interrupted starts at the faulting instruction, or else past the handler's frames.
     int first = 0;
-    while (first < depth && inProgram(frames[first]))
+    while (first < depth && frames[first] != fault)
         ++first;
+    if (first == depth) {
+        first = 0;
+        while (first < depth && inProgram(frames[first]))
+            ++first;
+    }
     for (int i = first; i < depth && !placed; ++i)
         placed = describe(frames[i], line, sizeof line);
     if (placed)

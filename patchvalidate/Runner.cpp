@@ -51,6 +51,16 @@ std::string lastLines(const std::string& text, std::size_t count)
     return tail;
 }
 
+// Whether a child's output holds a sanitizer's report, which ends the process with a status of
+// its own.
+bool sanitizerReport(const std::string& output)
+{
+    return output.find("ERROR: AddressSanitizer") != std::string::npos ||
+           output.find("ERROR: LeakSanitizer") != std::string::npos ||
+           output.find("ERROR: ThreadSanitizer") != std::string::npos ||
+           output.find("runtime error: ") != std::string::npos;
+}
+
 // How a child ended, as a verb phrase: "was killed by signal 11 (...) in the module's code (...)",
 // "exited with status 3".
 std::string howItEnded(const ChildOutcome& outcome, const std::string& crash)
@@ -98,9 +108,10 @@ CheckResult isolated(const Options& options, const Check& check)
         result.outcome = Outcome::Crashed;
         result.message =
             "the process " + howItEnded(outcome, crash) + where +
-            (outcome.end == ChildOutcome::End::Exited && outcome.status != exitChannelLost
-                 ? " before the check reported a result: the module ended the process"
-                 : "");
+            (outcome.end != ChildOutcome::End::Exited || outcome.status == exitChannelLost ? ""
+             : sanitizerReport(outcome.output)
+                 ? " before the check reported a result: a sanitizer found an error (below)"
+                 : " before the check reported a result: the module ended the process");
     } else if (outcome.end == ChildOutcome::End::Exited && outcome.status == 0) {
         return result;
     } else if (result.outcome == Outcome::Failed) {

@@ -233,6 +233,7 @@ int main(int argc, char** argv)
     if (!reported(run, options))
         return exitBadFile;
     if (options.inProcess) {
+        limitMemory();
         guardInProcessRun(
             [&run, &options](const std::string& why) {
                 run.endedEarly = why;

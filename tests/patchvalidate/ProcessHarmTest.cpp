@@ -114,20 +114,24 @@ INSTANTIATE_TEST_SUITE_P(
         return brokenCaseName(info.param.library, info.param.check);
     });
 
-// A module that asks for memory without end meets the children's limit (bad_alloc) long before
-// the machine's; the sanitizers reserve more address space than the limit, so their builds run
-// without one.
-TEST(HarmfulModuleMemory, MeetsTheChildsLimit)
+// A module that asks for memory without end meets the limit (bad_alloc) long before the machine's
+// memory, in a child and in process; the sanitizers reserve more address space than the limit,
+// so their builds run without one.
+TEST(HarmfulModuleMemory, MeetsTheLimit)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "no memory limit in sanitizer builds";
 #endif
-    const ValidatorRun run =
-        validateOne(libraryPath("broken_GrowsWithoutEnd"), "windows.open_hidden");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.results.at(QStringLiteral("windows.open_hidden")), QStringLiteral("failed"));
-    EXPECT_TRUE(run.messages.at(QStringLiteral("windows.open_hidden")).contains("bad_alloc"))
-        << run.out.toStdString();
+    for (const QStringList& mode : {QStringList(), QStringList{QStringLiteral("--in-process")}}) {
+        const ValidatorRun run =
+            validateOne(libraryPath("broken_GrowsWithoutEnd"), "windows.open_hidden", mode);
+        EXPECT_EQ(run.status, 1) << mode.join(' ').toStdString();
+        ASSERT_EQ(run.results.count(QStringLiteral("windows.open_hidden")), 1u)
+            << run.out.toStdString() << run.errors.toStdString();
+        EXPECT_EQ(run.results.at(QStringLiteral("windows.open_hidden")), QStringLiteral("failed"));
+        EXPECT_TRUE(run.messages.at(QStringLiteral("windows.open_hidden")).contains("bad_alloc"))
+            << run.out.toStdString();
+    }
 }
 
 // Closing every descriptor it did not open takes the validator's report channel: said as such,

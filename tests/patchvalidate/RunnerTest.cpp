@@ -144,7 +144,7 @@ TEST(PatchValidateRunner, AModuleThatCannotBeLoadedStillGetsItsReports)
 
 // The report names the validator and each check's level, counts crashes apart from failures, and
 // when one fault makes many checks crash it leads with the first failure, and each crash says
-// whose code it came in.
+// whose code it came in (or, in a sanitizer build, that the sanitizer ended it).
 TEST(PatchValidateRunner, TheReportLeadsWithTheFirstCause)
 {
     const ValidatorRun run = runValidator(
@@ -168,8 +168,10 @@ TEST(PatchValidateRunner, TheReportLeadsWithTheFirstCause)
             continue;
         ++crashed;
         const QString& message = run.messages.at(check);
+        // A sanitizer build reports the use after free itself.
         EXPECT_TRUE(message.contains(QStringLiteral(" in the module's code (")) ||
-                    message.contains(QStringLiteral(" in the validator's host (")))
+                    message.contains(QStringLiteral(" in the validator's host (")) ||
+                    message.contains(QStringLiteral("a sanitizer found an error")))
             << check.toStdString() << ": " << message.toStdString();
     }
     EXPECT_GE(crashed, 2);

@@ -49,8 +49,9 @@ QWidget* endsTheProcess(IGenericEditorPluginInterface*, std::int32_t, HRESULT*)
     _exit(0);
 #else
     signal(SIGSEGV, [](int) { _exit(0); });
-    volatile int* nowhere = nullptr;
-    return reinterpret_cast<QWidget*>(std::intptr_t(*nowhere));
+    // The crash itself, as a stray pointer would give it.
+    raise(SIGSEGV);
+    return nullptr;
 #endif
 }
 #define REPLACED_WINDOW endsTheProcess
