@@ -13,7 +13,7 @@ using Clock = std::chrono::steady_clock;
 struct Guard {
     std::mutex lock;
     std::condition_variable changed;
-    std::function<void(const std::string&)> endEarly;
+    EndEarly endEarly;
     int timeoutMs = 0;
     bool finished = false;
     bool armed = false;
@@ -31,8 +31,9 @@ void watch()
         if (guard.armed && Clock::now() >= guard.deadline) {
             guard.finished = true;
             // The lock stays held: the check's thread cannot go on meanwhile.
-            guard.endEarly(guard.check + " did not end within " + std::to_string(guard.timeoutMs) +
-                           " ms");
+            guard.endEarly(guard.check, Outcome::TimedOut,
+                           guard.check + " did not end within " + std::to_string(guard.timeoutMs) +
+                               " ms");
         }
         if (guard.armed)
             guard.changed.wait_until(held, guard.deadline);
@@ -48,14 +49,15 @@ void onExit()
         return;
     guard.finished = true;
     guard.endEarly(
+        guard.armed ? guard.check : std::string(), Outcome::Crashed,
         "the process was ended " +
-        (guard.armed ? "during " + guard.check : std::string("while the module loaded")) +
-        " (exit() called from the module)");
+            (guard.armed ? "during " + guard.check : std::string("while the module loaded")) +
+            " (exit() called from the module)");
 }
 
 } // namespace
 
-void guardInProcessRun(std::function<void(const std::string& why)> endEarly, int timeoutMs)
+void guardInProcessRun(EndEarly endEarly, int timeoutMs)
 {
     {
         std::lock_guard<std::mutex> held(guard.lock);

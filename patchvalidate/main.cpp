@@ -235,7 +235,11 @@ int main(int argc, char** argv)
     if (options.inProcess) {
         limitMemory();
         guardInProcessRun(
-            [&run, &options](const std::string& why) {
+            [&run, &options](const std::string& check, Outcome outcome, const std::string& why) {
+                const Check* known = findCheck(check);
+                if (known)
+                    run.checks.push_back(
+                        {check, known->group, outcome, 0, why, options.seed, known->level});
                 run.endedEarly = why;
                 std::fprintf(stderr, "patchvalidate: %s\n", why.c_str());
                 reported(run, options);

@@ -259,6 +259,8 @@ struct InProcessEnd {
     const char* library;
     const char* check;
     const char* endedEarly;
+    // The check's result in the report; null: no result could be written.
+    const char* result;
 };
 
 void PrintTo(const InProcessEnd& end, std::ostream* out)
@@ -290,13 +292,22 @@ TEST_P(InProcessRunEndedEarly, LeavesNoSuccessAndNoOlderReport)
     const QJsonObject written = QJsonDocument::fromJson(file.readAll()).object();
     EXPECT_EQ(written.value(QStringLiteral("module")).toString(), libraryPath(end.library));
     EXPECT_FALSE(written.value(QStringLiteral("complete")).toBool());
-    EXPECT_TRUE(written.value(QStringLiteral("tests")).toArray().isEmpty());
+    // Where the validator could still act, the check that was running is in the report as it
+    // ended; after _exit(0) the report is the one written at the start, with no check in it.
+    const QJsonArray checks = written.value(QStringLiteral("tests")).toArray();
+    if (end.result) {
+        ASSERT_EQ(checks.size(), 1);
+        EXPECT_EQ(checks.at(0)[QStringLiteral("name")].toString(), QLatin1String(end.check));
+        EXPECT_EQ(checks.at(0)[QStringLiteral("result")].toString(), QLatin1String(end.result));
+    } else {
+        EXPECT_TRUE(checks.isEmpty());
+    }
     EXPECT_TRUE(written.value(QStringLiteral("ended_early"))
                     .toString()
                     .contains(QLatin1String(end.endedEarly)))
         << written.value(QStringLiteral("ended_early")).toString().toStdString();
     // _exit(0) leaves the validator nothing to act with: the status stays the module's.
-    if (std::string(end.library) != "broken_QuickExitsInWindow") {
+    if (end.result) {
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(run.errors.contains(QLatin1String(end.endedEarly))) << run.errors.toStdString();
     }
@@ -306,11 +317,12 @@ INSTANTIATE_TEST_SUITE_P(
     Validator, InProcessRunEndedEarly,
     testing::Values(InProcessEnd{"broken_ExitsInWindow", "windows.open_hidden",
                                  "the process was ended during windows.open_hidden (exit() called "
-                                 "from the module)"},
+                                 "from the module)",
+                                 "crashed"},
                     InProcessEnd{"broken_HangsOnOpen", "windows.open_hidden",
-                                 "windows.open_hidden did not end within 1000 ms"},
+                                 "windows.open_hidden did not end within 1000 ms", "timed out"},
                     InProcessEnd{"broken_QuickExitsInWindow", "windows.open_hidden",
-                                 "the run had not finished"}),
+                                 "the run had not finished", nullptr}),
     [](const testing::TestParamInfo<InProcessEnd>& info) {
         return std::string(info.param.library).substr(7);
     });
