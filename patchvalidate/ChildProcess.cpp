@@ -61,9 +61,11 @@ void defaultSignals()
     alarm(0);
     setpgid(0, 0);
     limitMemory();
+    // The drawn descriptor first: the report pipe may hold a low number, which the steps after
+    // reuse.
+    dup2(report[1], reportDescriptor);
     dup2(output[1], 1);
     dup2(output[1], 2);
-    dup2(report[1], reportDescriptor);
     dup2(setup[0], 3);
     for (int fd : {output[0], output[1], setup[0], setup[1], report[0], report[1]}) {
         if (fd != 1 && fd != 2 && fd != 3 && fd != reportDescriptor)
@@ -85,7 +87,8 @@ int drawDescriptor(std::mt19937_64& random)
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
     const long high = std::min<long>(long(limit.rlim_cur) - 1, 1000);
-    return int(std::uniform_int_distribution<long>(64, std::max(64L, high))(random));
+    const long low = std::min(64L, high / 2);
+    return int(std::uniform_int_distribution<long>(low, high)(random));
 }
 
 std::string drawToken(std::random_device& device)

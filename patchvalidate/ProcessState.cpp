@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -110,6 +108,7 @@ ProcessState ProcessState::now()
         state.environment.insert(*entry);
     state.descriptors = openDescriptors();
     state.children = livingChildren();
+    state.zombies = unreapedChildren();
     state.threads = threadCount();
     return state;
 }
@@ -176,6 +175,9 @@ std::vector<std::string> ProcessState::changesIn(const ProcessState& later) cons
     if (later.children.size() > children.size())
         changes.push_back(std::to_string(later.children.size() - children.size()) +
                           " child processes were left running");
+    if (later.zombies.size() > zombies.size())
+        changes.push_back(std::to_string(later.zombies.size() - zombies.size()) +
+                          " child processes that ended were never waited for");
     if (later.threads > threads)
         changes.push_back(std::to_string(later.threads - threads) + " threads were left running");
     return changes;
@@ -205,12 +207,14 @@ void ProcessState::restore() const
         if (!descriptors.count(fd))
             close(fd);
     }
+    // Every process this one has now is the module's, unless it had some at the start.
+    if (children.empty() && zombies.empty()) {
+        endAllChildren();
+        return;
+    }
     for (pid_t child : current.children) {
         if (std::find(children.begin(), children.end(), child) == children.end())
             endProcessTree(child);
-    }
-    // The zombies of children the module never waited for.
-    while (waitpid(-1, nullptr, WNOHANG) > 0) {
     }
 }
 

@@ -34,6 +34,7 @@ private:
     std::set<std::string> environment;
     std::set<int> descriptors;
     std::vector<pid_t> children;
+    std::vector<pid_t> zombies;
     int threads = 0;
 };
 

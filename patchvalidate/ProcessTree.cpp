@@ -52,6 +52,16 @@ std::vector<ChildEntry> children()
     return found;
 }
 
+std::vector<pid_t> childrenWhere(bool zombie)
+{
+    std::vector<pid_t> chosen;
+    for (const ChildEntry& child : children()) {
+        if (child.zombie == zombie)
+            chosen.push_back(child.pid);
+    }
+    return chosen;
+}
+
 } // namespace
 
 void adoptOrphans()
@@ -61,12 +71,12 @@ void adoptOrphans()
 
 std::vector<pid_t> livingChildren()
 {
-    std::vector<pid_t> living;
-    for (const ChildEntry& child : children()) {
-        if (!child.zombie)
-            living.push_back(child.pid);
-    }
-    return living;
+    return childrenWhere(false);
+}
+
+std::vector<pid_t> unreapedChildren()
+{
+    return childrenWhere(true);
 }
 
 void endProcessTree(pid_t child)

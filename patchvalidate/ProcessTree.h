@@ -9,8 +9,11 @@
 // calls setsid, still has an ancestor in the run that can see and end it.
 void adoptOrphans();
 
-// The processes whose parent this process is, zombies left out.
+// The processes whose parent this process is: those running, and those ended that nobody has
+// waited for (zombies). A process that forks and ends while the list is read may hide the child
+// it made; its own zombie is listed, and endAllChildren finds the child in a later wave.
 std::vector<pid_t> livingChildren();
+std::vector<pid_t> unreapedChildren();
 
 // Kills `child` (and its process group) and everything descended from it, then reaps them all.
 // Each wave's orphans come to this process, so the loop ends once none are left.

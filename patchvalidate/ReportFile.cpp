@@ -79,24 +79,6 @@ std::string writeWholeFile(const std::string& path, const std::string& text)
     return error;
 }
 
-std::string checkWritable(const std::string& path)
-{
-    struct stat status {};
-    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-        return S_ISDIR(status.st_mode) || access(path.c_str(), W_OK) != 0
-                   ? std::string("it is a folder, or cannot be written")
-                   : std::string();
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : path.substr(0, slash);
-    if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
-        return "its folder " + folder + " does not exist";
-    if (access(folder.c_str(), W_OK | X_OK) != 0)
-        return failure(("its folder " + folder + " cannot be written").c_str());
-    return {};
-}
-
 std::string readWholeFile(const std::string& path, std::string& contents)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);

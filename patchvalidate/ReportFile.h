@@ -8,9 +8,6 @@
 // device or a pipe (/dev/stdout) is written directly. Returns the reason when it fails.
 std::string writeWholeFile(const std::string& path, const std::string& text);
 
-// Whether `path` can be written, checked before a long run: the reason when it cannot.
-std::string checkWritable(const std::string& path);
-
 // Reads the whole of a regular file, a pipe or a device; the reason when it cannot (a folder, a
 // missing file).
 std::string readWholeFile(const std::string& path, std::string& contents);
