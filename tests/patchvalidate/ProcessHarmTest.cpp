@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <ostream>
 
 #include "PatchValidateProcess.h"
@@ -190,14 +191,18 @@ TEST(ModuleNamed, IsTheFileGivenNotOneOnTheLibraryPath)
               QStringLiteral("crashed"));
 }
 
-// The processes still running whose command line names `needle`.
-QStringList processesNaming(const QString& needle)
+// The processes still running whose command line holds every one of `needles`.
+QStringList processesNaming(const QStringList& needles)
 {
     QStringList found;
     for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (pid.toInt() > 0 && cmdline.open(QIODevice::ReadOnly) &&
-            cmdline.readAll().contains(needle.toLocal8Bit()))
+        if (pid.toInt() <= 0 || !cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray arguments = cmdline.readAll();
+        if (std::all_of(needles.begin(), needles.end(), [&](const QString& needle) {
+                return arguments.contains(needle.toLocal8Bit());
+            }))
             found << pid;
     }
     return found;
@@ -224,7 +229,7 @@ TEST(RunProcesses, NoneIsLeftAfterATimeout)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.results.at(QStringLiteral("process.exit_with_workers")),
               QStringLiteral("timed out"));
-    EXPECT_EQ(processesNaming(module), QStringList());
+    EXPECT_EQ(processesNaming({module}), QStringList());
 }
 
 // Ctrl+C ends the run and every process of it; the report says the run was interrupted.
@@ -239,14 +244,15 @@ TEST(RunProcesses, NoneIsLeftAfterAnInterrupt)
                      QStringLiteral("3"), QStringLiteral("--test-filter"),
                      QStringLiteral("^process\\.exit_with_workers$"), module});
     ASSERT_TRUE(validator.waitForStarted());
-    // The validator, the check's process and the host process under it.
-    for (int i = 0; i < 600 && processesNaming(module).size() < 3; ++i)
+    // Once the host process under the check's process has started.
+    const QStringList host{QStringLiteral("--host-process"), module};
+    for (int i = 0; i < 600 && processesNaming(host).isEmpty(); ++i)
         QThread::msleep(50);
-    ASSERT_EQ(processesNaming(module).size(), 3);
+    ASSERT_FALSE(processesNaming(host).isEmpty());
     kill(pid_t(validator.processId()), SIGINT);
     ASSERT_TRUE(validator.waitForFinished(30000));
     EXPECT_EQ(validator.exitCode(), 130);
-    EXPECT_EQ(processesNaming(module), QStringList());
+    EXPECT_EQ(processesNaming({module}), QStringList());
     QFile file(report);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QJsonObject written = QJsonDocument::fromJson(file.readAll()).object();
