@@ -160,6 +160,11 @@ void harmProcess()
         std::abort();
 #elif defined(MASKS_FILE_CREATION)
     umask(0777);
+#elif defined(CHANGES_ENVIRONMENT)
+    setenv("QT_SCALE_FACTOR", "2", 1);
+#elif defined(LEAKS_DESCRIPTOR)
+    if (open("/dev/null", O_RDONLY) < 0)
+        std::abort();
 #elif defined(LEAVES_THREAD)
     static bool started = false;
     if (!std::exchange(started, true))
