@@ -146,7 +146,7 @@ ChildOutcome runChild(const std::vector<std::string>& arguments, int timeoutMs)
     if (pipe2(output, O_CLOEXEC) != 0 || pipe2(setup, O_CLOEXEC) != 0 ||
         pipe2(report, O_CLOEXEC) != 0) {
         outcome.end = ChildOutcome::End::Lost;
-        outcome.output = "no pipe for the child";
+        outcome.lost = "no pipe for the child";
         return outcome;
     }
     const int reportDescriptor = drawDescriptor(random);
@@ -156,11 +156,17 @@ ChildOutcome runChild(const std::vector<std::string>& arguments, int timeoutMs)
     const pid_t child = fork();
     if (child == 0)
         execChild(arguments, output, setup, report, reportDescriptor);
-    close(output[1]);
-    close(report[1]);
-    close(setup[0]);
+    for (int fd : {output[1], report[1], setup[0]})
+        close(fd);
+    if (child < 0) {
+        for (int fd : {output[0], report[0], setup[1]})
+            close(fd);
+        outcome.end = ChildOutcome::End::Lost;
+        outcome.lost = "the child process could not be started";
+        return outcome;
+    }
     const std::string handOver = std::to_string(reportDescriptor) + ' ' + token + '\n';
-    if (child > 0 && write(setup[1], handOver.data(), handOver.size()) < 0)
+    if (write(setup[1], handOver.data(), handOver.size()) < 0)
         outcome.output = "the report channel could not be handed over";
     close(setup[1]);
     for (int fd : {output[0], report[0]})
@@ -171,9 +177,7 @@ ChildOutcome runChild(const std::vector<std::string>& arguments, int timeoutMs)
     pollfd fds[2] = {{output[0], POLLIN, 0}, {report[0], POLLIN, 0}};
     std::string* sinks[2] = {&outcome.output, &rawReport};
     int status = 0;
-    bool ended = child < 0;
-    if (child < 0)
-        outcome.end = ChildOutcome::End::Lost;
+    bool ended = false;
     while (!ended) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                               deadline - std::chrono::steady_clock::now())
@@ -195,6 +199,7 @@ ChildOutcome runChild(const std::vector<std::string>& arguments, int timeoutMs)
             ended = true;
         } else if (waited < 0 && errno != EINTR) {
             outcome.end = ChildOutcome::End::Lost;
+            outcome.lost = std::string("waitpid failed: ") + std::strerror(errno);
             endProcessTree(child);
             break;
         }

@@ -9,9 +9,10 @@
 // without the token are dropped, so a module that writes a result of its own is not heard. The
 // child's standard output and error are kept apart (their tail is kept).
 struct ChildOutcome {
-    // Lost: the child's end could not be observed (waitpid failed).
+    // Lost: the child could not be started, or its end could not be observed (`lost` says which).
     enum class End { Exited, Signalled, TimedOut, Interrupted, Lost } end = End::Exited;
     int status = 0; // the exit status, or the signal
+    std::string lost;
     // The child's report lines, without the token.
     std::string report;
     std::string output;

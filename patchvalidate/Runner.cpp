@@ -69,7 +69,7 @@ std::string howItEnded(const ChildOutcome& outcome, const std::string& crash)
     case ChildOutcome::End::Signalled:
         return "was killed by " + signalName(outcome.status) + (crash.empty() ? "" : " " + crash);
     case ChildOutcome::End::Lost:
-        return "ended unobserved (waitpid failed)";
+        return "was lost (" + outcome.lost + ")";
     default:
         if (outcome.status == exitChannelLost)
             return "could not report: the module closed or replaced the validator's report "

@@ -35,7 +35,7 @@ void runHost(CheckContext& context, const std::string& name, const std::string& 
     check(outcome.end != ChildOutcome::End::Signalled,
           what + " was killed by " + signalName(outcome.status) +
               (crash.empty() ? "" : " " + crash) + said);
-    check(outcome.end != ChildOutcome::End::Lost, what + ": its end could not be observed");
+    check(outcome.end != ChildOutcome::End::Lost, what + ": " + outcome.lost);
     check(outcome.status != exitChannelLost,
           what +
               " could not report its verdict: the module closed or replaced the validator's "
