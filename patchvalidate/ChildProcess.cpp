@@ -82,7 +82,7 @@ void defaultSignals()
 }
 
 // A descriptor above the ones a process opens first and below its limit, drawn anew per child.
-int drawDescriptor(std::mt19937_64& random)
+int drawDescriptor(std::random_device& random)
 {
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
@@ -136,8 +136,8 @@ bool drain(int fd, std::string& sink)
 
 ChildOutcome runChild(const std::vector<std::string>& arguments, int timeoutMs)
 {
-    static std::random_device device;
-    static std::mt19937_64 random(device());
+    // Made anew for each child: a device kept open would be a descriptor the checks count.
+    std::random_device device;
     ChildOutcome outcome;
     const auto start = std::chrono::steady_clock::now();
     int output[2];
@@ -149,7 +149,7 @@ ChildOutcome runChild(const std::vector<std::string>& arguments, int timeoutMs)
         outcome.lost = "no pipe for the child";
         return outcome;
     }
-    const int reportDescriptor = drawDescriptor(random);
+    const int reportDescriptor = drawDescriptor(device);
     const std::string token = drawToken(device);
     // A module that ignores SIGCHLD would have the child reaped before its status is read.
     signal(SIGCHLD, SIG_DFL);
