@@ -1,15 +1,14 @@
 #include "hostkit/LoadedModule.h"
 
-#include <dlfcn.h>
+#include "hostkit/ModuleLibrary.h"
 
 LoadedModule::LoadedModule(const char* path)
 {
-    handle_ = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) {
-        error_ = dlerror();
-        return;
-    }
-    factory_ = reinterpret_cast<Ardo5Factory>(dlsym(handle_, "ardo5_factory"));
+    const ModuleLibrary library = openModuleLibrary(path);
+    factory_ = library.factory;
     if (!factory_)
-        error_ = dlerror();
+        error_ = library.failure == ModuleLibrary::Failure::NoFactory
+                     ? std::string("no ardo5_factory in ") + path
+                 : library.cause.empty() ? std::string("no such file: ") + path
+                                         : library.cause;
 }

@@ -18,7 +18,6 @@ public:
 
 private:
     explicit LoadedModule(const char* path);
-    void* handle_ = nullptr;
     Ardo5Factory factory_ = nullptr;
     std::string error_;
 };

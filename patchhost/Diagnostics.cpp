@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include <patcheditor/ComBase.h>
+#include "hostkit/HresultText.h"
 
 Q_LOGGING_CATEGORY(hostCalls, "patchhost.calls", QtWarningMsg)
 
@@ -43,18 +43,5 @@ QString quotedForTerminal(const QString& text)
 
 QString resultName(std::int32_t result)
 {
-    switch (result) {
-    case S_OK:
-        return QStringLiteral("S_OK");
-    case E_FAIL:
-        return QStringLiteral("E_FAIL");
-    case E_NOTIMPL:
-        return QStringLiteral("E_NOTIMPL");
-    case E_NOINTERFACE:
-        return QStringLiteral("E_NOINTERFACE");
-    case E_POINTER:
-        return QStringLiteral("E_POINTER");
-    default:
-        return QStringLiteral("0x%1").arg(quint32(result), 8, 16, QLatin1Char('0'));
-    }
+    return QString::fromStdString(hresultText(result));
 }

@@ -17,5 +17,5 @@ void reportWarning(const QString& text);
 // modules go through it, so that none can drive the terminal or flood it.
 QString quotedForTerminal(const QString& text);
 
-// An HRESULT as the host writes it: S_OK, E_FAIL, ... or 0x%08X.
+// An HRESULT as the tools write it (hostkit/HresultText.h).
 QString resultName(std::int32_t result);

@@ -3,28 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include <dlfcn.h>
 #include <elf.h>
 #include <link.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 
+#include "hostkit/ModuleLibrary.h"
 #include "patchhost/FileIdentity.h"
 
 namespace {
-
-// dlerror()'s text without the file name it starts with ("<file>: file too short"), which the
-// message already names.
-QString loadFailure(const QByteArray& file)
-{
-    QByteArray cause = dlerror();
-    const QByteArray prefix = file + ": ";
-    if (cause.startsWith(prefix))
-        cause.remove(0, prefix.size());
-    return QString::fromLocal8Bit(cause).simplified();
-}
 
 // How many bytes the segments that `file`, an ELF library, maps need when the file holds fewer,
 // else 0. dlopen maps them without checking, and touching a page past the file's end is a bus
@@ -61,20 +50,12 @@ QString ModuleLoader::defaultPath()
 bool ModuleLoader::load(const QString& path)
 {
     factory_ = nullptr;
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        error_ = QStringLiteral("the module %1 is a folder, not a library").arg(path);
-        return false;
-    }
+    // Said before loading: what is no file (a folder, a device, a FIFO), and a file cut short,
+    // which dlopen would meet with a bus error in this process.
     if (const QString other = otherThanAFile(path, true); !other.isEmpty()) {
         error_ = QStringLiteral("the module %1 is %2, not a library").arg(path, other);
         return false;
     }
-    if (!info.isFile()) {
-        error_ = QStringLiteral("module not found: %1").arg(path);
-        return false;
-    }
-
     QFile library(path);
     if (const qint64 missing = bytesMissing(library)) {
         error_ = QStringLiteral("cannot load module %1: it is truncated, %2 bytes short of its "
@@ -84,20 +65,25 @@ bool ModuleLoader::load(const QString& path)
         return false;
     }
 
-    // A name without a slash would send dlopen searching the library path.
-    const QByteArray file = QFile::encodeName(info.absoluteFilePath());
-    void* handle = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        error_ = QStringLiteral("cannot load module %1: %2").arg(path, loadFailure(file));
+    const ModuleLibrary opened = openModuleLibrary(QFile::encodeName(path).toStdString());
+    const QString cause = QString::fromLocal8Bit(opened.cause.c_str()).simplified();
+    switch (opened.failure) {
+    case ModuleLibrary::Failure::None:
+        factory_ = opened.factory;
+        return true;
+    case ModuleLibrary::Failure::Folder:
+        error_ = QStringLiteral("the module %1 is a folder, not a library").arg(path);
         return false;
-    }
-
-    void* symbol = dlsym(handle, "ardo5_factory");
-    if (!symbol) {
+    case ModuleLibrary::Failure::NotFound:
+        error_ = QStringLiteral("module not found: %1").arg(path);
+        return false;
+    case ModuleLibrary::Failure::NoFactory:
         error_ = QStringLiteral("%1 is not an editor module: it has no ardo5_factory").arg(path);
-        dlclose(handle);
         return false;
+    case ModuleLibrary::Failure::NotLoadable:
+    case ModuleLibrary::Failure::UnresolvedSymbol:
+        break;
     }
-    factory_ = reinterpret_cast<Ardo5Factory>(symbol);
-    return true;
+    error_ = QStringLiteral("cannot load module %1: %2").arg(path, cause);
+    return false;
 }

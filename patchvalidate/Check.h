@@ -6,22 +6,27 @@
 #include <string>
 #include <vector>
 
+#include "hostkit/HresultText.h"
+
 class ModuleUnderCheck;
 class DispatcherProbe;
 
-// What a check finds wrong; the runner reports its message as the test's failure.
+// The code says check for what the command line, --list-tests and the reports call a test: those
+// keep the word their users and CI systems know.
+
+// What a check finds wrong; the runner reports its message as the check's failure.
 class CheckFailed : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// A test that cannot run here (for example no way to measure the heap in this build).
+// A check that cannot run here (for example no way to measure the heap in this build).
 class CheckSkipped : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// Starts each line of a passing test's note that says which part of it does not apply to the
+// Starts each line of a passing check's note that says which part of it does not apply to the
 // module; the progress shows those lines.
 constexpr char notApplicablePrefix[] = "not applicable: ";
 
@@ -29,16 +34,13 @@ constexpr char notApplicablePrefix[] = "not applicable: ";
 // strictness; the progress shows those lines too.
 constexpr char warningPrefix[] = "warning: ";
 
-// An HRESULT as a message names it: "S_OK", "E_FAIL", ... or its hexadecimal value.
-std::string hresultText(std::int32_t result);
-
 inline void check(bool condition, const std::string& what)
 {
     if (!condition)
         throw CheckFailed(what);
 }
 
-// What a test has to work with: the loaded module, the process's dispatcher, the run's settings.
+// What a check has to work with: the loaded module, the process's dispatcher, the run's settings.
 struct CheckContext {
     ModuleUnderCheck& module;
     DispatcherProbe& dispatcher;
@@ -47,12 +49,12 @@ struct CheckContext {
     std::mt19937_64 random;
     // Said beside a passing result: figures, or what was covered.
     std::string note;
-    // Tells the runner where the test is, so that a crash can be placed.
+    // Tells the runner where the check is, so that a crash can be placed.
     void (*at)(const std::string& where);
     // A session file for sessions.replay.
     std::string replayFile;
 
-    // Says in the note that a part of the test does not apply to this module, and why.
+    // Says in the note that a part of the check does not apply to this module, and why.
     void notApplicable(const std::string& why)
     {
         note += (note.empty() ? "" : "\n") + (notApplicablePrefix + why);
@@ -80,6 +82,6 @@ struct Check {
     void (*run)(CheckContext&);
 };
 
-// Every test, group by group (each group's file adds its own).
+// Every check, group by group (each group's file adds its own).
 const std::vector<Check>& allChecks();
 const Check* findCheck(const std::string& name);

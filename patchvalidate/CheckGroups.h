@@ -4,16 +4,16 @@
 
 struct Check;
 
-// Each adds its group's tests.
-void loadingChecks(std::vector<Check>& tests);
-void identityChecks(std::vector<Check>& tests);
-void catalogueChecks(std::vector<Check>& tests);
-void windowChecks(std::vector<Check>& tests);
-void requestChecks(std::vector<Check>& tests);
-void choiceChecks(std::vector<Check>& tests);
-void deferredDeliveryChecks(std::vector<Check>& tests);
-void hostileHostChecks(std::vector<Check>& tests);
-void allocationChecks(std::vector<Check>& tests);
-void processChecks(std::vector<Check>& tests);
-void sessionChecks(std::vector<Check>& tests);
-void figureChecks(std::vector<Check>& tests);
+// Each adds its group's checks.
+void loadingChecks(std::vector<Check>& checks);
+void identityChecks(std::vector<Check>& checks);
+void catalogueChecks(std::vector<Check>& checks);
+void windowChecks(std::vector<Check>& checks);
+void requestChecks(std::vector<Check>& checks);
+void choiceChecks(std::vector<Check>& checks);
+void deferredDeliveryChecks(std::vector<Check>& checks);
+void hostileHostChecks(std::vector<Check>& checks);
+void allocationChecks(std::vector<Check>& checks);
+void processChecks(std::vector<Check>& checks);
+void sessionChecks(std::vector<Check>& checks);
+void figureChecks(std::vector<Check>& checks);

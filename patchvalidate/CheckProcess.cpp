@@ -1,12 +1,12 @@
 #include "patchvalidate/CheckProcess.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <sstream>
 
 #include "hostkit/HostBehaviour.h"
 #include "patchvalidate/Check.h"
+#include "patchvalidate/CheckEnvironment.h"
+#include "patchvalidate/ReportChannel.h"
 
 namespace {
 
@@ -38,18 +38,6 @@ std::string unescape(const std::string& text)
     return out;
 }
 
-bool reportingToRunner = false;
-
-void writeReport(const std::string& line)
-{
-    // Descriptor 3 is the runner's only in a child; in-process runs report nothing there.
-    if (!reportingToRunner)
-        return;
-    const std::string text = line + '\n';
-    if (write(3, text.data(), text.size()) < 0)
-        reportingToRunner = false;
-}
-
 } // namespace
 
 std::uint64_t checkSeed(std::uint64_t runSeed, const std::string& name)
@@ -60,16 +48,22 @@ std::uint64_t checkSeed(std::uint64_t runSeed, const std::string& name)
     return runSeed ^ hash;
 }
 
-CheckResult runCheckHere(const Check& test, ModuleUnderCheck& module, DispatcherProbe& dispatcher,
-                         int strictness, std::uint64_t seed, const std::string& replayFile)
+CheckResult runCheckHere(const Check& check, CheckEnvironment& environment, int strictness,
+                         std::uint64_t seed, const std::string& replayFile)
 {
-    CheckResult result{test.name, test.group, Outcome::Passed, 0, {}};
-    const std::uint64_t ownSeed = checkSeed(seed, test.name);
-    CheckContext context{module,        dispatcher,  strictness, ownSeed, std::mt19937_64(ownSeed),
-                         std::string(), reportPlace, replayFile};
+    CheckResult result{check.name, check.group, Outcome::Passed, 0, {}};
+    const std::uint64_t ownSeed = checkSeed(seed, check.name);
+    CheckContext context{environment.module(),
+                         environment.dispatcher(),
+                         strictness,
+                         ownSeed,
+                         std::mt19937_64(ownSeed),
+                         std::string(),
+                         reportPlace,
+                         replayFile};
     const auto start = std::chrono::steady_clock::now();
     try {
-        test.run(context);
+        check.run(context);
         result.message = context.note;
     } catch (const CheckFailed& failure) {
         result.outcome = Outcome::Failed;
@@ -89,32 +83,40 @@ CheckResult runCheckHere(const Check& test, ModuleUnderCheck& module, Dispatcher
     }
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::vector<std::string> changes = environment.takeChanges();
+    if (!changes.empty()) {
+        const std::string what = "the process was left changed: " + joinChanges(changes);
+        if (result.outcome == Outcome::Passed || result.outcome == Outcome::Skipped) {
+            result.outcome = Outcome::Failed;
+            result.message = what;
+        } else {
+            result.message += "\n" + what;
+        }
+    }
     return result;
-}
-
-void reportToRunner()
-{
-    reportingToRunner = true;
 }
 
 void reportPlace(const std::string& where)
 {
-    writeReport("at\t" + escape(where));
+    reportLine("at\t" + escape(where));
 }
 
 void reportResult(const CheckResult& result)
 {
-    writeReport(std::string("result\t") + outcomeName(result.outcome) + "\t" +
-                escape(result.message));
+    reportLine(std::string("result\t") + outcomeName(result.outcome) + "\t" +
+               escape(result.message));
 }
 
-bool parseReport(const std::string& report, CheckResult& result, std::string& lastPlace)
+bool parseReport(const std::string& report, CheckResult& result, std::string& lastPlace,
+                 std::string& crashPlace)
 {
     std::istringstream lines(report);
     bool found = false;
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("at\t", 0) == 0) {
             lastPlace = unescape(line.substr(3));
+        } else if (line.rfind("crash\t", 0) == 0) {
+            crashPlace = line.substr(6);
         } else if (line.rfind("result\t", 0) == 0) {
             const std::size_t tab = line.find('\t', 7);
             // A word that names no outcome is no report.

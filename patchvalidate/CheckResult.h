@@ -21,6 +21,8 @@ struct CheckResult {
     std::string message;
     // The seed of the repetition it ran in (the run's own seed in the first).
     std::uint64_t seed = 0;
+    // The lowest strictness that runs it.
+    int level = 0;
 
     bool bad() const
     {

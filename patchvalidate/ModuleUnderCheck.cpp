@@ -1,9 +1,7 @@
 #include "patchvalidate/ModuleUnderCheck.h"
 
-#include <dlfcn.h>
 #include <elf.h>
 #include <link.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +9,8 @@
 #include <iterator>
 #include <set>
 
+#include "hostkit/ModuleLibrary.h"
+#include "patchvalidate/CrashCause.h"
 #include "patchvalidate/alloc/ModuleAllocations.h"
 
 namespace {
@@ -57,25 +57,31 @@ void countCodeOfNewObjects(const std::vector<LoadedObject>& before)
 
 ModuleUnderCheck::ModuleUnderCheck(const std::string& path) : path_(path)
 {
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0) {
+    const std::vector<LoadedObject> before = currentObjects();
+    const ModuleLibrary library = openModuleLibrary(path);
+    switch (library.failure) {
+    case ModuleLibrary::Failure::None:
+        handle_ = library.handle;
+        factory_ = library.factory;
+        countCodeOfNewObjects(before);
+        placeCrashesIn(reinterpret_cast<const void*>(factory_), int(before.size()));
+        return;
+    case ModuleLibrary::Failure::NotFound:
         error_ = "no such file: " + path;
         return;
-    }
-    const std::vector<LoadedObject> before = currentObjects();
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) {
-        const char* reason = dlerror();
-        const std::string text = reason ? reason : "unknown reason";
-        error_ = (text.find("undefined symbol") != std::string::npos ? "unresolved symbol: "
-                                                                     : "not a loadable library: ") +
-                 text;
+    case ModuleLibrary::Failure::Folder:
+        error_ = "a folder, not a library: " + path;
+        return;
+    case ModuleLibrary::Failure::NotLoadable:
+        error_ = "not a loadable library: " + library.cause;
+        return;
+    case ModuleLibrary::Failure::UnresolvedSymbol:
+        error_ = "unresolved symbol: " + library.cause;
+        return;
+    case ModuleLibrary::Failure::NoFactory:
+        error_ = "the module does not export ardo5_factory";
         return;
     }
-    countCodeOfNewObjects(before);
-    factory_ = reinterpret_cast<Ardo5Factory>(dlsym(handle_, "ardo5_factory"));
-    if (!factory_)
-        error_ = "the module does not export ardo5_factory";
 }
 
 std::string ModuleUnderCheck::probeFactory() const

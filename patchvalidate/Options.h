@@ -28,7 +28,7 @@ struct Options {
     // --write-fuzz-input SESSION FILE: the session's text as fuzz input bytes.
     std::string writeFuzzInputFrom;
     std::string writeFuzzInputTo;
-    // Internal: the child process runs one test, or only loads the module.
+    // Internal: the child process runs one check, or only loads the module.
     std::string runOne;
     bool probe = false;
     // Internal: the process is one of the hosts in hosts/HostProcesses.h.

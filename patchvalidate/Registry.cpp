@@ -3,7 +3,7 @@
 
 const std::vector<Check>& allChecks()
 {
-    static const std::vector<Check> tests = [] {
+    static const std::vector<Check> checks = [] {
         std::vector<Check> all;
         for (auto group : {loadingChecks, identityChecks, catalogueChecks, windowChecks,
                            requestChecks, choiceChecks, deferredDeliveryChecks, hostileHostChecks,
@@ -11,14 +11,14 @@ const std::vector<Check>& allChecks()
             group(all);
         return all;
     }();
-    return tests;
+    return checks;
 }
 
 const Check* findCheck(const std::string& name)
 {
-    for (const Check& test : allChecks()) {
-        if (name == test.name)
-            return &test;
+    for (const Check& check : allChecks()) {
+        if (name == check.name)
+            return &check;
     }
     return nullptr;
 }

@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <random>
-#include <regex>
 #include <sstream>
+
+#include <QRegularExpression>
 
 #include "patchvalidate/Check.h"
 #include "patchvalidate/CheckEnvironment.h"
 #include "patchvalidate/CheckProcess.h"
 #include "patchvalidate/ChildProcess.h"
+#include "patchvalidate/InProcessRun.h"
 #include "patchvalidate/ModuleUnderCheck.h"
 #include "patchvalidate/Options.h"
+#include "patchvalidate/ProcessTree.h"
+#include "patchvalidate/ReportChannel.h"
 
 namespace {
 
@@ -46,35 +51,80 @@ std::string lastLines(const std::string& text, std::size_t count)
     return tail;
 }
 
-CheckResult isolated(const Options& options, const Check& test)
+// Whether a child's output holds a sanitizer's report, which ends the process with a status of
+// its own.
+bool sanitizerReport(const std::string& output)
 {
-    const ChildOutcome outcome = runChild(childArguments(options, test.name), options.timeoutMs);
-    CheckResult result{test.name, test.group, Outcome::Passed, outcome.seconds, {}};
+    return output.find("ERROR: AddressSanitizer") != std::string::npos ||
+           output.find("ERROR: LeakSanitizer") != std::string::npos ||
+           output.find("ERROR: ThreadSanitizer") != std::string::npos ||
+           output.find("runtime error: ") != std::string::npos;
+}
+
+// How a child ended, as a verb phrase: "was killed by signal 11 (...) in the module's code (...)",
+// "exited with status 3".
+std::string howItEnded(const ChildOutcome& outcome, const std::string& crash)
+{
+    switch (outcome.end) {
+    case ChildOutcome::End::Signalled:
+        return "was killed by " + signalName(outcome.status) + (crash.empty() ? "" : " " + crash);
+    case ChildOutcome::End::Lost:
+        return "was lost (" + outcome.lost + ")";
+    default:
+        if (outcome.status == exitChannelLost)
+            return "could not report: the module closed or replaced the validator's report "
+                   "channel (a descriptor it did not open)";
+        return "exited with status " + std::to_string(outcome.status);
+    }
+}
+
+CheckResult isolated(const Options& options, const Check& check)
+{
+    const ChildOutcome outcome = runChild(childArguments(options, check.name), options.timeoutMs);
+    // What the module started and left behind ends with the check.
+    endAllChildren();
+    CheckResult result{check.name, check.group, Outcome::Passed, outcome.seconds, {}};
+    result.level = check.level;
     std::string place;
-    const bool reported = parseReport(outcome.report, result, place);
+    std::string crash;
+    const bool reported = parseReport(outcome.report, result, place, crash);
     const std::string where = place.empty() ? "" : " at " + place;
     const std::string output = lastLines(outcome.output, 12);
+    const std::string checkSaid =
+        reported ? "the check " + std::string(outcomeName(result.outcome)) +
+                       (result.message.empty() ? "" : " (" + result.message + ")")
+                 : "";
     if (outcome.end == ChildOutcome::End::TimedOut) {
         result.outcome = Outcome::TimedOut;
-        result.message = "killed after " + std::to_string(options.timeoutMs) + " ms" + where;
-    } else if (outcome.end == ChildOutcome::End::Signalled) {
+        result.message = reported
+                             ? checkSaid + ", then its process did not end within " +
+                                   std::to_string(options.timeoutMs) + " ms"
+                             : "killed after " + std::to_string(options.timeoutMs) + " ms" + where;
+    } else if (outcome.end == ChildOutcome::End::Interrupted) {
         result.outcome = Outcome::Crashed;
-        result.message = "killed by " + signalName(outcome.status) + where;
-    } else if (reported && outcome.status != 0 && result.outcome == Outcome::Failed) {
+        result.message = "interrupted" + where;
+    } else if (!reported) {
+        // An exit from inside the module, or a crash before the check could say anything.
+        result.outcome = Outcome::Crashed;
+        result.message =
+            "the process " + howItEnded(outcome, crash) + where +
+            (outcome.end != ChildOutcome::End::Exited || outcome.status == exitChannelLost ? ""
+             : sanitizerReport(outcome.output)
+                 ? " before the check reported a result: a sanitizer found an error (below)"
+                 : " before the check reported a result: the module ended the process");
+    } else if (outcome.end == ChildOutcome::End::Exited && outcome.status == 0) {
+        return result;
+    } else if (result.outcome == Outcome::Failed) {
         // A sanitizer's report of what the failure left behind: the failure is the news.
-        result.message +=
-            "\n(the process then exited with status " + std::to_string(outcome.status) + ")";
-    } else if (!reported || outcome.status != 0) {
-        // A sanitizer's report after the test, or an exit from inside the module.
-        const std::string after =
-            reported ? " after the test " + std::string(outcomeName(result.outcome)) +
-                           (result.message.empty() ? "" : " (" + result.message + ")")
-                     : where;
+        result.message += "\n(the process then " + howItEnded(outcome, crash) + ")";
+        return result;
+    } else {
+        // A sanitizer's report, or a static destructor of the module as the process ended.
         result.outcome = Outcome::Crashed;
-        result.message = "exited with status " + std::to_string(outcome.status) + after;
+        result.message = checkSaid + ", then its process " + howItEnded(outcome, crash) +
+                         " as it ended (static destructors, or a sanitizer's report)";
     }
-    if (result.outcome == Outcome::Crashed || result.outcome == Outcome::TimedOut)
-        result.message += output.empty() ? "" : "\n" + output;
+    result.message += output.empty() ? "" : "\n" + output;
     return result;
 }
 
@@ -104,50 +154,59 @@ void printProgress(std::size_t index, std::size_t total, const CheckResult& resu
 std::vector<const Check*> selectChecks(const Options& options, std::string& error)
 {
     std::vector<const Check*> selected;
-    std::regex filter;
-    try {
-        filter = std::regex(options.testFilter.empty() ? ".*" : options.testFilter);
-    } catch (const std::regex_error& e) {
-        error = "--test-filter is not a regular expression: " + options.testFilter;
+    // Perl-compatible, with the library's bounds on nesting and on backtracking: no pattern hangs
+    // the run or overflows the stack.
+    const QRegularExpression filter(QString::fromStdString(options.testFilter));
+    if (!filter.isValid()) {
+        error = "--test-filter is not a usable regular expression (" +
+                filter.errorString().toStdString() + ")";
         return selected;
     }
-    for (const Check& test : allChecks()) {
+    for (const Check& check : allChecks()) {
         if (!options.replayFile.empty()) {
-            if (test.name == std::string("sessions.replay"))
-                selected.push_back(&test);
+            if (check.name == std::string("sessions.replay"))
+                selected.push_back(&check);
             continue;
         }
-        if (test.level == 0 || test.level > options.strictness)
+        if (check.level == 0 || check.level > options.strictness)
             continue;
-        if (options.skipGuiTests && test.opensWindows)
+        if (options.skipGuiTests && check.opensWindows)
             continue;
-        if (std::regex_search(test.name, filter))
-            selected.push_back(&test);
+        if (filter.match(QString::fromLatin1(check.name)).hasMatch())
+            selected.push_back(&check);
     }
+    if (selected.empty())
+        error = "no test is selected (--test-filter '" + options.testFilter + "', strictness " +
+                std::to_string(options.strictness) +
+                (options.skipGuiTests ? ", --skip-gui-tests" : "") + ")";
     return selected;
 }
 
 std::string probeModule(const Options& options)
 {
     if (options.inProcess) {
+        InProcessDeadline deadline(true, "loading the module");
         CheckEnvironment environment(options.module);
-        if (!environment.module().error().empty())
-            return environment.module().error();
-        return environment.module().probeFactory();
+        return environment.probe();
     }
     const ChildOutcome outcome = runChild(childArguments(options, "--probe"), options.timeoutMs);
+    endAllChildren();
     CheckResult result;
     std::string place;
+    std::string crash;
     // What the child said counts, whatever its exit: a sanitizer's leak report at exit is the
-    // tests' business, not loading's.
-    if (parseReport(outcome.report, result, place))
+    // checks' business, not loading's.
+    if (parseReport(outcome.report, result, place, crash))
         return result.outcome == Outcome::Passed ? std::string() : result.message;
     if (outcome.end == ChildOutcome::End::TimedOut)
         return "loading the module did not finish within " + std::to_string(options.timeoutMs) +
                " ms";
-    if (outcome.end == ChildOutcome::End::Signalled)
-        return "loading the module crashed (" + signalName(outcome.status) + ")";
-    return "loading the module ended the process with status " + std::to_string(outcome.status);
+    if (outcome.end == ChildOutcome::End::Interrupted)
+        return "interrupted";
+    if (outcome.end == ChildOutcome::End::Exited && outcome.status != exitChannelLost)
+        return "loading the module ended the process (status " + std::to_string(outcome.status) +
+               ") before it could report: a module must not end its host";
+    return "loading the module " + howItEnded(outcome, crash);
 }
 
 std::uint64_t nextRepetitionSeed(std::uint64_t seed)
@@ -159,14 +218,13 @@ std::uint64_t nextRepetitionSeed(std::uint64_t seed)
     return (z ^ (z >> 31)) & 0x7FFFFFFFFFFFFFFFull;
 }
 
-RunSummary runTests(const Options& options, const std::vector<const Check*>& tests)
+void runChecks(const Options& options, const std::vector<const Check*>& checks, RunSummary& run)
 {
-    RunSummary run{options.module, options.strictness, options.seed, {}};
     std::unique_ptr<CheckEnvironment> environment;
     if (options.inProcess)
         environment = std::make_unique<CheckEnvironment>(options.module);
     std::mt19937_64 order(options.seed);
-    const std::size_t total = tests.size() * std::size_t(options.repeat);
+    const std::size_t total = checks.size() * std::size_t(options.repeat);
     Options repetition = options;
     for (int round = 0; round < options.repeat; ++round) {
         if (round > 0) {
@@ -174,19 +232,25 @@ RunSummary runTests(const Options& options, const std::vector<const Check*>& tes
             std::printf("repetition %d of %d, seed %llu\n", round + 1, options.repeat,
                         static_cast<unsigned long long>(repetition.seed));
         }
-        std::vector<const Check*> list = tests;
+        std::vector<const Check*> list = checks;
         if (options.randomise)
             std::shuffle(list.begin(), list.end(), order);
-        for (const Check* test : list) {
-            CheckResult result =
-                options.inProcess
-                    ? runCheckHere(*test, environment->module(), environment->dispatcher(),
-                                   options.strictness, repetition.seed, options.replayCopy)
-                    : isolated(repetition, *test);
+        for (const Check* check : list) {
+            if (interrupted())
+                return;
+            InProcessDeadline deadline(options.inProcess, check->name);
+            CheckResult result = options.inProcess
+                                     ? runCheckHere(*check, *environment, options.strictness,
+                                                    repetition.seed, options.replayCopy)
+                                     : isolated(repetition, *check);
+            deadline.met();
+            if (interrupted())
+                return;
             result.seed = repetition.seed;
-            run.tests.push_back(result);
-            printProgress(run.tests.size(), total, result);
+            result.level = check->level;
+            run.checks.push_back(result);
+            printProgress(run.checks.size(), total, result);
         }
     }
-    return run;
+    run.complete = true;
 }

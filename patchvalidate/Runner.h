@@ -8,13 +8,14 @@
 struct Options;
 struct Check;
 
-// The tests that the options select, in the order given by the registry.
+// The checks that the options select, in the order given by the registry. A filter that is not a
+// regular expression, or that selects no check, is a usage error in `error`.
 std::vector<const Check*> selectChecks(const Options& options, std::string& error);
 
-// Runs the selected tests (each in its own child process unless in-process), printing progress,
-// and gives the results, each repetition with a seed of its own (nextRepetitionSeed). A replay
-// file runs sessions.replay on it instead.
-RunSummary runTests(const Options& options, const std::vector<const Check*>& tests);
+// Runs the selected checks into `run` (each in its own child process unless in-process), printing
+// progress, each repetition with a seed of its own (nextRepetitionSeed). A replay file runs
+// sessions.replay on it instead. An interrupt ends the run early: `run.complete` stays false.
+void runChecks(const Options& options, const std::vector<const Check*>& checks, RunSummary& run);
 
 // The seed of the repetition after the one that ran with `seed`: each repetition explores anew,
 // and each one's seed, given to --seed, replays it.

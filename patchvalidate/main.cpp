@@ -1,8 +1,10 @@
 // patchvalidate: checks any module of the editor add-on interface against the contract.
+#include <csignal>
+#include <cstdlib>
+
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <random>
 
 #include <patcheditor/Version.h>
@@ -14,8 +16,14 @@
 #include "patchvalidate/Check.h"
 #include "patchvalidate/CheckEnvironment.h"
 #include "patchvalidate/CheckProcess.h"
+#include "patchvalidate/ChildProcess.h"
+#include "patchvalidate/CrashCause.h"
+#include "patchvalidate/InProcessRun.h"
 #include "patchvalidate/ModuleUnderCheck.h"
 #include "patchvalidate/Options.h"
+#include "patchvalidate/ProcessTree.h"
+#include "patchvalidate/ReportChannel.h"
+#include "patchvalidate/ReportFile.h"
 #include "patchvalidate/Reports.h"
 #include "patchvalidate/Runner.h"
 #include "patchvalidate/hosts/HostProcesses.h"
@@ -31,22 +39,24 @@ constexpr int exitNotLoaded = 2;
 constexpr int exitUsage = 3;
 constexpr int exitBadFile = 4;
 
+// A run that a signal ended, as a shell gives it: 128 + SIGINT.
+constexpr int exitInterrupted = 130;
+
 bool readFile(const std::string& path, std::string& contents)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    contents.assign(std::istreambuf_iterator<char>(file), {});
-    return true;
+    const std::string error = readWholeFile(path, contents);
+    if (!error.empty())
+        std::fprintf(stderr, "patchvalidate: cannot read %s: %s\n", path.c_str(), error.c_str());
+    return error.empty();
 }
 
 int listChecks()
 {
     std::printf("%-44s %-12s %-5s %s\n", "test", "group", "level", "what it checks");
-    for (const Check& test : allChecks()) {
-        if (test.level > 0)
-            std::printf("%-44s %-12s %5d %s%s\n", test.name, test.group, test.level, test.summary,
-                        test.opensWindows ? " [gui]" : "");
+    for (const Check& check : allChecks()) {
+        if (check.level > 0)
+            std::printf("%-44s %-12s %5d %s%s\n", check.name, check.group, check.level,
+                        check.summary, check.opensWindows ? " [gui]" : "");
     }
     std::printf("A test runs at its level and above (--strictness, default 5).\n");
     return exitPassed;
@@ -55,10 +65,8 @@ int listChecks()
 int printFuzzInput(const std::string& path)
 {
     std::string bytes;
-    if (!readFile(path, bytes)) {
-        std::fprintf(stderr, "patchvalidate: cannot read %s\n", path.c_str());
+    if (!readFile(path, bytes))
         return exitBadFile;
-    }
     const Session session = decodeFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                             bytes.size(), bytes.size());
     std::fputs(printSession(session).c_str(), stdout);
@@ -68,68 +76,73 @@ int printFuzzInput(const std::string& path)
 int writeFuzzInput(const std::string& sessionPath, const std::string& outputPath)
 {
     std::string text;
-    if (!readFile(sessionPath, text)) {
-        std::fprintf(stderr, "patchvalidate: cannot read %s\n", sessionPath.c_str());
+    if (!readFile(sessionPath, text))
         return exitBadFile;
-    }
     const ParsedSession session = parseSessionText(text);
     if (!session.error.empty()) {
         std::fprintf(stderr, "patchvalidate: %s %s\n", sessionPath.c_str(), session.error.c_str());
         return exitBadFile;
     }
     const std::vector<std::uint8_t> bytes = encodeFuzzInput(session.steps);
-    std::ofstream out(outputPath, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) {
-        std::fprintf(stderr, "patchvalidate: cannot write %s\n", outputPath.c_str());
+    const std::string error = writeWholeFile(outputPath, std::string(bytes.begin(), bytes.end()));
+    if (!error.empty()) {
+        std::fprintf(stderr, "patchvalidate: cannot write %s: %s\n", outputPath.c_str(),
+                     error.c_str());
         return exitBadFile;
     }
     return exitPassed;
 }
 
-// The child's side: one test, or only loading the module, reported on descriptor 3.
+// The child's side: one check, or only loading the module, reported on the report channel.
 int runChildPart(const Options& options)
 {
-    reportToRunner();
     CheckEnvironment environment(options.module);
-    ModuleUnderCheck& module = environment.module();
     CheckResult result{options.runOne, "", Outcome::Passed, 0, {}};
-    if (!module.error().empty()) {
+    if (!environment.module().error().empty()) {
         result.outcome = Outcome::Failed;
-        result.message = module.error();
+        result.message = environment.module().error();
     } else if (options.probe) {
-        result.message = module.probeFactory();
+        result.message = environment.probe();
         result.outcome = result.message.empty() ? Outcome::Passed : Outcome::Failed;
-    } else if (const Check* test = findCheck(options.runOne)) {
-        result = runCheckHere(*test, module, environment.dispatcher(), options.strictness,
-                              options.seed, options.replayFile);
+    } else if (const Check* check = findCheck(options.runOne)) {
+        result =
+            runCheckHere(*check, environment, options.strictness, options.seed, options.replayFile);
     } else {
         result.outcome = Outcome::Failed;
         result.message = "no test named " + options.runOne;
     }
     reportResult(result);
-    return exitPassed;
+    return reportChannelLost() ? exitChannelLost : exitPassed;
 }
 
-void printSummary(const RunSummary& run, const Options& options, double seconds)
+void printSummary(const RunSummary& run, const Options& options)
 {
+    double seconds = 0;
+    for (const CheckResult& check : run.checks)
+        seconds += check.seconds;
     std::printf("\n%zu tests: %d passed, %d failed, %d crashed, %d timed out, %d skipped "
                 "(%.1f s)\n",
-                run.tests.size(), run.count(Outcome::Passed), run.count(Outcome::Failed),
+                run.checks.size(), run.count(Outcome::Passed), run.count(Outcome::Failed),
                 run.count(Outcome::Crashed), run.count(Outcome::TimedOut),
                 run.count(Outcome::Skipped), seconds);
     if (run.bad() == 0)
         return;
+    // Many checks may crash of one fault: the first failure with a message of its own comes first.
+    if (run.bad() > 1) {
+        const CheckResult* first = run.firstCause();
+        std::printf("First cause: %s %s: %s\n", first->name.c_str(), outcomeName(first->outcome),
+                    first->message.substr(0, first->message.find('\n')).c_str());
+    }
     std::printf("Failed:");
-    for (const CheckResult& test : run.tests) {
-        if (test.bad())
-            std::printf(" %s", test.name.c_str());
+    for (const CheckResult& check : run.checks) {
+        if (check.bad())
+            std::printf(" %s", check.name.c_str());
     }
     // Each repetition that failed, by the seed that replays it.
     std::vector<std::uint64_t> seeds;
-    for (const CheckResult& test : run.tests) {
-        if (test.bad() && std::find(seeds.begin(), seeds.end(), test.seed) == seeds.end())
-            seeds.push_back(test.seed);
+    for (const CheckResult& check : run.checks) {
+        if (check.bad() && std::find(seeds.begin(), seeds.end(), check.seed) == seeds.end())
+            seeds.push_back(check.seed);
     }
     const std::string replay = options.replayFile.empty() ? "" : " --replay " + options.replayFile;
     std::printf("\n");
@@ -139,10 +152,33 @@ void printSummary(const RunSummary& run, const Options& options, double seconds)
                     static_cast<unsigned long long>(seed), options.strictness);
 }
 
+// Report paths as given at the start: a module that changes the working directory does not move
+// them.
+void fixReportPaths(Options& options)
+{
+    for (std::string* path : {&options.jsonFile, &options.junitFile}) {
+        if (!path->empty() && (*path)[0] != '/')
+            *path = std::filesystem::absolute(*path).lexically_normal().string();
+    }
+}
+
+// Writes the reports; false (having said why) when one could not be written.
+bool reported(const RunSummary& run, const Options& options)
+{
+    const std::string errors = writeReports(run, options.jsonFile, options.junitFile);
+    if (!errors.empty())
+        std::fprintf(stderr, "patchvalidate: %s", errors.c_str());
+    std::fflush(stderr);
+    return errors.empty();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Whatever a process of the run leaves behind stays within reach of an ancestor that ends it.
+    adoptOrphans();
+    signal(SIGCHLD, SIG_DFL);
     // Made before any application object, here or in a child (which inherits the variable).
     const std::unique_ptr<QTemporaryDir> runtimeFolder = providePrivateRuntimeFolder();
     std::string error;
@@ -166,20 +202,20 @@ int main(int argc, char** argv)
         return printFuzzInput(options.printFuzzInput);
     if (!options.writeFuzzInputTo.empty())
         return writeFuzzInput(options.writeFuzzInputFrom, options.writeFuzzInputTo);
-    if (!options.hostProcess.empty())
-        return runHostProcess(options.hostProcess, options.module);
-    if (options.probe || !options.runOne.empty())
-        return runChildPart(options);
+    if (!options.hostProcess.empty() || options.probe || !options.runOne.empty()) {
+        openReportChannel();
+        handleFatalSignals();
+        return options.hostProcess.empty() ? runChildPart(options)
+                                           : runHostProcess(options.hostProcess, options.module);
+    }
 
     if (!options.seedGiven)
         options.seed = std::random_device()() & 0x7FFFFFFF;
     std::unique_ptr<QTemporaryFile> replayCopy;
     if (!options.replayFile.empty()) {
         std::string text;
-        if (!readFile(options.replayFile, text)) {
-            std::fprintf(stderr, "patchvalidate: cannot read %s\n", options.replayFile.c_str());
+        if (!readFile(options.replayFile, text))
             return exitBadFile;
-        }
         const ParsedSession session = parseSessionText(text);
         if (!session.error.empty()) {
             std::fprintf(stderr, "patchvalidate: %s %s\n", options.replayFile.c_str(),
@@ -198,28 +234,60 @@ int main(int argc, char** argv)
         }
         options.replayCopy = replayCopy->fileName().toStdString();
     }
-    std::printf("patchvalidate: %s, strictness %d, seed %llu\n", options.module.c_str(),
-                options.strictness, static_cast<unsigned long long>(options.seed));
-    std::fflush(stdout);
-    const std::string notLoaded = probeModule(options);
-    if (!notLoaded.empty()) {
-        std::fprintf(stderr, "patchvalidate: cannot load %s: %s\n", options.module.c_str(),
-                     notLoaded.c_str());
-        return exitNotLoaded;
-    }
-    const std::vector<const Check*> tests = selectChecks(options, error);
+    const std::vector<const Check*> checks = selectChecks(options, error);
     if (!error.empty()) {
         std::fprintf(stderr, "patchvalidate: %s (see --help)\n", error.c_str());
         return exitUsage;
     }
-    const RunSummary run = runTests(options, tests);
-    double seconds = 0;
-    for (const CheckResult& test : run.tests)
-        seconds += test.seconds;
-    printSummary(run, options, seconds);
-    if (!options.jsonFile.empty() && !writeJsonReport(run, options.jsonFile))
-        std::fprintf(stderr, "patchvalidate: cannot write %s\n", options.jsonFile.c_str());
-    if (!options.junitFile.empty() && !writeJUnitReport(run, options.junitFile))
-        std::fprintf(stderr, "patchvalidate: cannot write %s\n", options.junitFile.c_str());
+    fixReportPaths(options);
+    RunSummary run{options.module, options.strictness, options.seed, {}, false, {}, {}};
+    // Written before the run, so that a path that cannot be written is found at once, and a run
+    // that ends before its end leaves no older report behind.
+    if (!reported(run, options))
+        return exitBadFile;
+    if (options.inProcess) {
+        limitMemory();
+        guardInProcessRun(
+            [&run, &options](const std::string& check, Outcome outcome, const std::string& why) {
+                const Check* known = findCheck(check);
+                if (known)
+                    run.checks.push_back(
+                        {check, known->group, outcome, 0, why, options.seed, known->level});
+                run.endedEarly = why;
+                std::fprintf(stderr, "patchvalidate: %s\n", why.c_str());
+                reported(run, options);
+                std::_Exit(exitFailed);
+            },
+            options.timeoutMs);
+    } else {
+        stopOnInterrupt();
+    }
+    std::printf("patchvalidate: %s, strictness %d, seed %llu\n", options.module.c_str(),
+                options.strictness, static_cast<unsigned long long>(options.seed));
+    std::fflush(stdout);
+    run.loadError = probeModule(options);
+    if (interrupted()) {
+        run.endedEarly = "interrupted";
+        reported(run, options);
+        return exitInterrupted;
+    }
+    if (!run.loadError.empty()) {
+        finishInProcessRun();
+        std::fprintf(stderr, "patchvalidate: cannot load %s: %s\n", options.module.c_str(),
+                     run.loadError.c_str());
+        run.complete = true;
+        return reported(run, options) ? exitNotLoaded : exitBadFile;
+    }
+    runChecks(options, checks, run);
+    finishInProcessRun();
+    printSummary(run, options);
+    if (!run.complete) {
+        run.endedEarly = "interrupted";
+        std::printf("Interrupted: every process of the run has been ended.\n");
+        reported(run, options);
+        return exitInterrupted;
+    }
+    if (!reported(run, options))
+        return exitBadFile;
     return run.bad() == 0 ? exitPassed : exitFailed;
 }

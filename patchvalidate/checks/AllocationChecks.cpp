@@ -157,15 +157,15 @@ void request(CheckContext& context)
 
 } // namespace
 
-void allocationChecks(std::vector<Check>& tests)
+void allocationChecks(std::vector<Check>& checks)
 {
-    tests.push_back({"allocation.factory", "allocation", 4, false,
-                     "each allocation of the factory fails in turn", factory});
-    tests.push_back({"allocation.descriptors", "allocation", 4, false,
-                     "each allocation of every descriptor fails in turn", descriptors});
-    tests.push_back({"allocation.window", "allocation", 5, true,
-                     "each allocation of a window's construction and first page fails in turn",
-                     window});
-    tests.push_back({"allocation.request", "allocation", 5, true,
-                     "each allocation of a page request fails in turn", request});
+    checks.push_back({"allocation.factory", "allocation", 4, false,
+                      "each allocation of the factory fails in turn", factory});
+    checks.push_back({"allocation.descriptors", "allocation", 4, false,
+                      "each allocation of every descriptor fails in turn", descriptors});
+    checks.push_back({"allocation.window", "allocation", 5, true,
+                      "each allocation of a window's construction and first page fails in turn",
+                      window});
+    checks.push_back({"allocation.request", "allocation", 5, true,
+                      "each allocation of a page request fails in turn", request});
 }

@@ -160,20 +160,20 @@ void releaseFreesEverything(CheckContext& context)
 
 } // namespace
 
-void catalogueChecks(std::vector<Check>& tests)
+void catalogueChecks(std::vector<Check>& checks)
 {
-    tests.push_back({"catalogue.kinds", "catalogue", 1, false,
-                     "a positive count and a descriptor for each kind 1..count",
-                     everyKindHasADescriptor});
-    tests.push_back({"catalogue.out_of_range", "catalogue", 1, false,
-                     "no descriptor for 0, negatives, count+1 or the 32-bit extremes",
-                     noDescriptorOutsideTheKinds});
-    tests.push_back({"catalogue.null_out_pointers", "catalogue", 1, false,
-                     "every operation with a trailing out-pointer accepts null",
-                     nullOutPointersAreAccepted});
-    tests.push_back({"catalogue.well_formed", "catalogue", 2, false,
-                     "title, menu path parts, shortcut, tag, unique item codes, page numbers",
-                     descriptorsAreWellFormed});
-    tests.push_back({"catalogue.release_frees", "catalogue", 3, false,
-                     "the heap is flat over many create/release cycles", releaseFreesEverything});
+    checks.push_back({"catalogue.kinds", "catalogue", 1, false,
+                      "a positive count and a descriptor for each kind 1..count",
+                      everyKindHasADescriptor});
+    checks.push_back({"catalogue.out_of_range", "catalogue", 1, false,
+                      "no descriptor for 0, negatives, count+1 or the 32-bit extremes",
+                      noDescriptorOutsideTheKinds});
+    checks.push_back({"catalogue.null_out_pointers", "catalogue", 1, false,
+                      "every operation with a trailing out-pointer accepts null",
+                      nullOutPointersAreAccepted});
+    checks.push_back({"catalogue.well_formed", "catalogue", 2, false,
+                      "title, menu path parts, shortcut, tag, unique item codes, page numbers",
+                      descriptorsAreWellFormed});
+    checks.push_back({"catalogue.release_frees", "catalogue", 3, false,
+                      "the heap is flat over many create/release cycles", releaseFreesEverything});
 }

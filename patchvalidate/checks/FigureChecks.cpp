@@ -96,9 +96,9 @@ void windowFigures(CheckContext& context)
 
 } // namespace
 
-void figureChecks(std::vector<Check>& tests)
+void figureChecks(std::vector<Check>& checks)
 {
-    tests.push_back({"figures.windows", "figures", 6, true,
-                     "open time, heap per window and request cost beside Qt's (not judged)",
-                     windowFigures});
+    checks.push_back({"figures.windows", "figures", 6, true,
+                      "open time, heap per window and request cost beside Qt's (not judged)",
+                      windowFigures});
 }

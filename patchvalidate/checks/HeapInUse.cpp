@@ -27,7 +27,9 @@ long heapInUse()
 #if defined(__SANITIZE_ADDRESS__)
     return long(__sanitizer_get_current_allocated_bytes());
 #else
-    return long(mallinfo2().uordblks);
+    // Blocks of 128 KiB and more are mapped on their own, outside the arena's count.
+    const struct mallinfo2 figures = mallinfo2();
+    return long(figures.uordblks + figures.hblkhd);
 #endif
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
-// Bytes of heap in use now: the sanitizer's count in sanitizer builds, glibc's otherwise.
+// Bytes of heap in use now: the sanitizer's count in sanitizer builds, glibc's otherwise (the
+// arena's blocks and the blocks mapped on their own).
 long heapInUse();
 
-// Skips the test when this process cannot see its heap exactly (glibc's per-thread cache keeps
+// Skips the check when this process cannot see its heap exactly (glibc's per-thread cache keeps
 // freed blocks counted unless GLIBC_TUNABLES=glibc.malloc.tcache_count=0; the runner sets it).
 void requireMeasurableHeap();
 

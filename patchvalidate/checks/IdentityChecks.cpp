@@ -164,23 +164,23 @@ void countsHoldAcrossThreads(CheckContext& context)
 
 } // namespace
 
-void identityChecks(std::vector<Check>& tests)
+void identityChecks(std::vector<Check>& checks)
 {
-    tests.push_back({"identity.query_interface", "identity", 1, false,
-                     "both identifiers give the object and one reference; null arguments refused",
-                     queryInterfaceAnswersBothIdentifiers});
-    tests.push_back({"identity.window_references", "identity", 1, true,
-                     "opening, showing and closing windows leaves the add-on's use count alone",
-                     windowsCountNoReference});
-    tests.push_back({"identity.near_miss_identifiers", "identity", 2, false,
-                     "every identifier one bit away, and random ones, are refused unchanged",
-                     nearMissIdentifiersAreRefused});
-    tests.push_back({"identity.reference_counts", "identity", 1, false,
-                     "AddRef and Release answer the count, the last Release 0",
-                     referenceCountsStepByOne});
-    tests.push_back({"identity.freed_at_zero", "identity", 3, false,
-                     "the heap is flat over many factory/Release cycles", addOnIsFreedAtZero});
-    tests.push_back({"identity.threaded_counts", "identity", 4, false,
-                     "AddRef/Release from 4 threads at once keep the count",
-                     countsHoldAcrossThreads});
+    checks.push_back({"identity.query_interface", "identity", 1, false,
+                      "both identifiers give the object and one reference; null arguments refused",
+                      queryInterfaceAnswersBothIdentifiers});
+    checks.push_back({"identity.window_references", "identity", 1, true,
+                      "opening, showing and closing windows leaves the add-on's use count alone",
+                      windowsCountNoReference});
+    checks.push_back({"identity.near_miss_identifiers", "identity", 2, false,
+                      "every identifier one bit away, and random ones, are refused unchanged",
+                      nearMissIdentifiersAreRefused});
+    checks.push_back({"identity.reference_counts", "identity", 1, false,
+                      "AddRef and Release answer the count, the last Release 0",
+                      referenceCountsStepByOne});
+    checks.push_back({"identity.freed_at_zero", "identity", 3, false,
+                      "the heap is flat over many factory/Release cycles", addOnIsFreedAtZero});
+    checks.push_back({"identity.threaded_counts", "identity", 4, false,
+                      "AddRef/Release from 4 threads at once keep the count",
+                      countsHoldAcrossThreads});
 }

@@ -165,13 +165,13 @@ void onlyTheFactoryIsExported(CheckContext& context)
 
 } // namespace
 
-void loadingChecks(std::vector<Check>& tests)
+void loadingChecks(std::vector<Check>& checks)
 {
-    tests.push_back({"loading.factory", "loading", 1, false,
-                     "ardo5_factory is the module's export and makes a new add-on per call",
-                     factoryIsTheModulesOwn});
-    tests.push_back({"loading.exports", "loading", 7, false,
-                     "the module defines no dynamic symbol but ardo5_factory (Qt's and the C++ "
-                     "library's weak inline ones are reported, failing from strictness 9)",
-                     onlyTheFactoryIsExported});
+    checks.push_back({"loading.factory", "loading", 1, false,
+                      "ardo5_factory is the module's export and makes a new add-on per call",
+                      factoryIsTheModulesOwn});
+    checks.push_back({"loading.exports", "loading", 7, false,
+                      "the module defines no dynamic symbol but ardo5_factory (Qt's and the C++ "
+                      "library's weak inline ones are reported, failing from strictness 9)",
+                      onlyTheFactoryIsExported});
 }

@@ -1,5 +1,7 @@
 #include "patchvalidate/hosts/HostProcesses.h"
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -13,7 +15,10 @@
 #include "hostkit/PostingWorkers.h"
 #include "hostkit/RecordingComponentHost.h"
 #include "patchvalidate/Check.h"
+#include "patchvalidate/CheckProcess.h"
+#include "patchvalidate/CrashCause.h"
 #include "patchvalidate/ModuleUnderCheck.h"
+#include "patchvalidate/ReportChannel.h"
 #include "session/ModuleCatalogue.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 #include <patcheditor/EditorDescriptor.h>
@@ -38,23 +43,41 @@ IGenericEditorPluginInterface* makeAddOn(const ModuleUnderCheck& module, ICompon
     return addOn;
 }
 
+void offscreenUnlessChosen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+int kindCount(IGenericEditorPluginInterface* addOn)
+{
+    const int kinds = addOn->GetEditorCount(nullptr);
+    check(kinds >= 1, "GetEditorCount gave " + std::to_string(kinds) + ", expected 1 or more");
+    return kinds;
+}
+
+// A window for kind 1, once the loop has turned.
+QWidget* firstWindow(IGenericEditorPluginInterface* addOn)
+{
+    QWidget* window = addOn->CreateEditorWindow(1, nullptr);
+    check(window, "CreateEditorWindow(1) gave no window");
+    settleEvents(1);
+    return window;
+}
+
 // Workers ask a window for pages while the GUI thread destroys the application object, as a host
 // does on exit. The window lives on. Every call answers S_OK, none makes a carrier once the
 // application has gone, and no carrier is left.
 void exitWithWorkersPosting(const std::string& modulePath)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessChosen();
     auto application = std::make_unique<QApplication>(argc, argv);
     auto dispatcher = std::make_unique<DispatcherProbe>();
     ModuleUnderCheck module(modulePath);
     RecordingComponentHost host;
     IGenericEditorPluginInterface* addOn = makeAddOn(module, &host);
-    const int kinds = addOn->GetEditorCount(nullptr);
-    check(kinds >= 1, "GetEditorCount gave " + std::to_string(kinds) + ", expected 1 or more");
-    QWidget* window = addOn->CreateEditorWindow(1, nullptr);
-    check(window, "CreateEditorWindow(1) gave no window");
-    settleEvents(1);
+    const int kinds = kindCount(addOn);
+    QWidget* window = firstWindow(addOn);
 
     PostingWorkers workers(addOn, window, workerCount, kinds);
     while (workers.callsBefore() < callsEachSide * workerCount)
@@ -91,14 +114,12 @@ void withoutQApplication(const std::string& application, const std::string& modu
     if (application == "core") {
         app = std::make_unique<QCoreApplication>(argc, argv);
     } else if (application == "gui") {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        offscreenUnlessChosen();
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
     ModuleUnderCheck module(modulePath);
     IGenericEditorPluginInterface* addOn = makeAddOn(module, nullptr);
-    const int kinds = addOn->GetEditorCount(nullptr);
-    check(kinds >= 1, "GetEditorCount gave " + std::to_string(kinds) + ", expected 1 or more");
+    const int kinds = kindCount(addOn);
     for (int kind = 1; kind <= kinds; ++kind) {
         HRESULT result = E_FAIL;
         EditorDescriptor* descriptor = addOn->CreateEditorDescriptor(kind, &result);
@@ -126,8 +147,7 @@ void withoutQApplication(const std::string& application, const std::string& modu
 // per tab, as assistive technology reads it. A window without a host tab bar has nothing to read.
 void secondApplication(const std::string& modulePath)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessChosen();
     ModuleUnderCheck module(modulePath);
     for (const char* which : {"the first application", "a second application"}) {
         auto application = std::make_unique<QApplication>(argc, argv);
@@ -167,10 +187,38 @@ void secondApplication(const std::string& modulePath)
     }
 }
 
+// A host that closes down with a page request still queued: it releases the add-on and unloads
+// the module before its loop turns again, then carries out what was queued and closes the window.
+// The module stays mapped (linked -z nodelete), or the queued request and the open window would
+// run code that is gone.
+void unloadWithRequestQueued(const std::string& modulePath)
+{
+    offscreenUnlessChosen();
+    QApplication application(argc, argv);
+    DispatcherProbe dispatcher;
+    ModuleUnderCheck module(modulePath);
+    RecordingComponentHost host;
+    IGenericEditorPluginInterface* addOn = makeAddOn(module, &host);
+    const int kinds = kindCount(addOn);
+    QWidget* window = firstWindow(addOn);
+    const HRESULT asked = addOn->ShowEditorPage(window, kinds);
+    check(asked == S_OK, "ShowEditorPage answered " + hresultText(asked) + ", expected S_OK");
+    addOn->Release();
+    dlclose(module.handle());
+    Dl_info where{};
+    check(dladdr(reinterpret_cast<const void*>(module.factory()), &where) != 0,
+          "the module was unmapped when the host unloaded it with a page request queued and a "
+          "window open: link it with -z nodelete (patcheditor_add_module does), so that their "
+          "code stays");
+    settleEvents(2);
+    delete window;
+}
+
 } // namespace
 
 int runHostProcess(const std::string& name, const std::string& modulePath)
 {
+    CheckResult result{name, "process", Outcome::Passed, 0, {}};
     try {
         if (name == "exit-with-workers")
             exitWithWorkersPosting(modulePath);
@@ -182,13 +230,15 @@ int runHostProcess(const std::string& name, const std::string& modulePath)
             withoutQApplication("gui", modulePath);
         else if (name == "second-application")
             secondApplication(modulePath);
+        else if (name == "unload-with-request")
+            unloadWithRequestQueued(modulePath);
         else
-            return 2;
+            throw CheckFailed("no host named " + name);
     } catch (const CheckFailed& failure) {
-        // Before a sanitizer's report at exit, which would otherwise come first.
-        std::printf("%s\n", failure.what());
-        std::fflush(stdout);
-        return 1;
+        result.outcome = Outcome::Failed;
+        result.message = failure.what();
     }
-    return 0;
+    // Before a sanitizer's report at exit, which may end the process otherwise.
+    reportResult(result);
+    return reportChannelLost() ? exitChannelLost : 0;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <map>
+#include <string>
 
+#include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,8 @@ struct ValidatorRun {
     QStringList order;
     // The seed each result ran with, in the report's order.
     QStringList seeds;
+    // The whole report; empty when none was written.
+    QJsonObject report;
 };
 
 // Runs patchvalidate with `arguments`; with `json`, adds --json and reads the report.
@@ -25,6 +29,15 @@ struct ValidatorRun {
 ValidatorRun
 runValidator(const QStringList& arguments, bool json = false,
              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+// The same, started in `folder` (through env -C).
+ValidatorRun
+runValidatorIn(const QString& folder, const QStringList& arguments, bool json = false,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+// A test case's name for a broken module and the check it meets: "NullOutCrash_catalogue_kinds"
+// of "broken_NullOutCrash" and "catalogue.kinds".
+std::string brokenCaseName(const char* library, const char* check);
 
 // A library of the build, by target name (lib<name>.so in the build's library folder).
 QString libraryPath(const char* name);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -97,6 +99,91 @@ TEST(PatchValidateRunner, JUnitReportListsEveryTestAndTheFailures)
     EXPECT_TRUE(xml.contains(summary)) << xml.toStdString();
 }
 
+// A report path that cannot be written ends the run at once with status 4 and one line, before
+// any check runs.
+TEST(PatchValidateRunner, AReportThatCannotBeWrittenEndsTheRunAtOnce)
+{
+    QTemporaryDir dir;
+    const QString cases[] = {QStringLiteral("/dev/full"), dir.path(),
+                             dir.filePath(QStringLiteral("missing/report.json"))};
+    for (const char* option : {"--json", "--junit"}) {
+        for (const QString& path : cases) {
+            const ValidatorRun run =
+                runValidator({QLatin1String(option), path, QStringLiteral("--test-filter"),
+                              QStringLiteral("^catalogue\\.kinds$"), ourModule});
+            EXPECT_EQ(run.status, 4) << option << " " << path.toStdString();
+            EXPECT_EQ(run.errors.count(QLatin1Char('\n')), 1) << run.errors.toStdString();
+            EXPECT_TRUE(run.errors.contains(QStringLiteral("cannot write ") + path))
+                << run.errors.toStdString();
+            EXPECT_FALSE(run.out.contains(QStringLiteral("catalogue.kinds")))
+                << run.out.toStdString();
+        }
+    }
+}
+
+// A module that cannot be loaded still gets both reports, saying so, as CI systems expect one.
+TEST(PatchValidateRunner, AModuleThatCannotBeLoadedStillGetsItsReports)
+{
+    QTemporaryDir dir;
+    const QString junit = dir.filePath(QStringLiteral("report.xml"));
+    const ValidatorRun run =
+        runValidator({QStringLiteral("--junit"), junit, libraryPath("broken_NullFactory")}, true);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_FALSE(run.report.value(QStringLiteral("loaded")).toBool(true));
+    EXPECT_EQ(run.report.value(QStringLiteral("load_error")).toString(),
+              QStringLiteral("ardo5_factory returned null"));
+    EXPECT_TRUE(run.results.empty());
+    QFile file(junit);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(xml.contains(
+        QStringLiteral("<error message=\"cannot load the module: ardo5_factory returned null\">")))
+        << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("errors=\"1\""))) << xml.toStdString();
+}
+
+// The report names the validator and each check's level, counts crashes apart from failures, and
+// when one fault makes many checks crash it leads with the first failure, and each crash says
+// whose code it came in (or, in a sanitizer build, that the sanitizer ended it).
+TEST(PatchValidateRunner, TheReportLeadsWithTheFirstCause)
+{
+    const ValidatorRun run = runValidator(
+        {QStringLiteral("--seed"), QStringLiteral("7"), QStringLiteral("--test-filter"),
+         QStringLiteral("^(identity\\.window_references|windows\\.|catalogue\\.kinds)"),
+         libraryPath("broken_WindowReleasesAddOn")},
+        true);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.report.value(QStringLiteral("validator")).toString(),
+              QStringLiteral("patchvalidate " PATCHEDITOR_PACKAGE_VERSION));
+    const QJsonObject first = run.report.value(QStringLiteral("first_cause")).toObject();
+    EXPECT_EQ(first.value(QStringLiteral("name")).toString(),
+              QStringLiteral("identity.window_references"));
+    EXPECT_EQ(first.value(QStringLiteral("result")).toString(), QStringLiteral("failed"));
+    EXPECT_TRUE(
+        run.out.contains(QStringLiteral("First cause: identity.window_references failed: ")))
+        << run.out.toStdString();
+    int crashed = 0;
+    for (const auto& [check, result] : run.results) {
+        if (result != QStringLiteral("crashed"))
+            continue;
+        ++crashed;
+        const QString& message = run.messages.at(check);
+        // A sanitizer build reports the use after free itself.
+        EXPECT_TRUE(message.contains(QStringLiteral(" in the module's code (")) ||
+                    message.contains(QStringLiteral(" in the validator's host (")) ||
+                    message.contains(QStringLiteral("a sanitizer found an error")))
+            << check.toStdString() << ": " << message.toStdString();
+    }
+    EXPECT_GE(crashed, 2);
+    EXPECT_EQ(run.report.value(QStringLiteral("crashed")).toInt(), crashed);
+    EXPECT_EQ(run.report.value(QStringLiteral("failed")).toInt(), 1);
+    for (const QJsonValue& check : run.report.value(QStringLiteral("tests")).toArray()) {
+        const int level = check[QStringLiteral("level")].toInt();
+        EXPECT_TRUE(level >= 1 && level <= 5)
+            << check[QStringLiteral("name")].toString().toStdString();
+    }
+}
+
 // In-process, the same tests run, in the same order, and none fails (those that measure the heap
 // are skipped there); and they do run in the validator's own process, where a module that crashes
 // takes the run with it instead of being one test's result.
@@ -131,6 +218,16 @@ TEST(PatchValidateRunner, BadCommandLinesAreRefusedInOneLine)
         {QStringLiteral("--timeout-ms"), QStringLiteral("soon"), ourModule},
         {QStringLiteral("--frobnicate"), ourModule},
         {QStringLiteral("--test-filter"), QStringLiteral("("), ourModule},
+        // Nesting beyond the matcher's bound, where a backtracking matcher's stack would overflow.
+        {QStringLiteral("--test-filter"),
+         QString(30000, QLatin1Char('(')) + QString(30000, QLatin1Char(')')), ourModule},
+        // Nothing selected: by a name no check has, by a pattern that backtracks without end in a
+        // naive matcher, by a level below every check the filter names.
+        {QStringLiteral("--test-filter"), QStringLiteral("^no\\.such_check$"), ourModule},
+        {QStringLiteral("--test-filter"), QStringLiteral("((.+)+)+zzz"), ourModule},
+        {QStringLiteral("--test-filter"), QStringLiteral("(.*)*zzz"), ourModule},
+        {QStringLiteral("--strictness"), QStringLiteral("1"), QStringLiteral("--test-filter"),
+         QStringLiteral("^loading\\.exports$"), ourModule},
         {},
     };
     for (const QStringList& arguments : cases) {
@@ -155,11 +252,21 @@ TEST(PatchValidateRunner, UnreadableAndMalformedFilesHaveAStatusOfTheirOwn)
     QTemporaryDir dir;
     const QString malformed = writeSession(dir, "open 4\nfly 1\n");
     const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+    const QString session = dir.filePath(QStringLiteral("good.txt"));
+    QFile good(session);
+    ASSERT_TRUE(good.open(QIODevice::WriteOnly) && good.write("open 1\nturn\n") > 0);
+    good.close();
     const QStringList cases[] = {
         {QStringLiteral("--replay"), malformed, ourModule},
         {QStringLiteral("--replay"), missing, ourModule},
         {QStringLiteral("--print-fuzz-input"), missing},
         {QStringLiteral("--write-fuzz-input"), malformed, dir.filePath(QStringLiteral("out"))},
+        // A folder where a file was meant, read or written.
+        {QStringLiteral("--replay"), dir.path(), ourModule},
+        {QStringLiteral("--print-fuzz-input"), dir.path()},
+        {QStringLiteral("--write-fuzz-input"), dir.path(), dir.filePath(QStringLiteral("out"))},
+        {QStringLiteral("--write-fuzz-input"), session, dir.path()},
+        {QStringLiteral("--write-fuzz-input"), session, QStringLiteral("/dev/full")},
     };
     for (const QStringList& arguments : cases) {
         const ValidatorRun run = runValidator(arguments);

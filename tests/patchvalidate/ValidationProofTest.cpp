@@ -115,14 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenModule{"broken_ShowsForeignPageZero", "windows.foreign_add_on",
                      "ShowEditorPage(B's window, 0), refused, turned the window"},
         BrokenModule{"broken_NullWindowWithS_OK", "process.no_qapplication",
-                     "gave null and S_OK, expected null and E_FAIL"}),
+                     "gave null and S_OK, expected null and E_FAIL"},
+        BrokenModule{"broken_UnmappedOnUnload", "process.unload_with_request",
+                     "link it with -z nodelete"}),
     [](const testing::TestParamInfo<BrokenModule>& info) {
-        std::string name = std::string(info.param.library).substr(7) + "_" + info.param.failingTest;
-        for (char& c : name) {
-            if (c == '.')
-                c = '_';
-        }
-        return name;
+        return brokenCaseName(info.param.library, info.param.failingTest);
     });
 
 // Modules that are not broken, each our module under another editor class identifier: no longer

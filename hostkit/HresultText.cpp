@@ -1,6 +1,7 @@
+#include "hostkit/HresultText.h"
+
 #include <cstdio>
 
-#include "patchvalidate/Check.h"
 #include <patcheditor/ComBase.h>
 
 std::string hresultText(std::int32_t result)
