@@ -129,9 +129,9 @@ std::string someOf(const std::vector<std::string>& names)
     return text;
 }
 
-// The module's own exports fail at once. A toolkit's inline functions, which a build without
-// -fvisibility-inlines-hidden (or a version script) emits as weak default-visibility symbols, are
-// told apart: they are copies that do no harm while they match the toolkit the host runs, so they
+// The module's own exports fail at once. A toolkit's inline functions, which a build without a
+// version script emits as weak default-visibility symbols, are told apart (Qt declares its classes
+// with default visibility, so -fvisibility-inlines-hidden does not hide their members): they are copies that do no harm while they match the toolkit the host runs, so they
 // fail only at the strictest levels and are reported below.
 void onlyTheFactoryIsExported(CheckContext& context)
 {
@@ -155,8 +155,9 @@ void onlyTheFactoryIsExported(CheckContext& context)
         return;
     const std::string what =
         "the module exports " + std::to_string(toolkit.size()) +
-        " weak inline symbols of Qt or the C++ library (built without "
-        "-fvisibility-inlines-hidden and a version script; patcheditor_add_module sets both): " +
+        " weak inline symbols of Qt or the C++ library, which only a version script hides (Qt "
+        "declares its classes with default visibility, so -fvisibility-inlines-hidden leaves "
+        "their inline members exported; patcheditor_add_module gives the script): " +
         someOf(toolkit);
     check(context.strictness < toolkitExportsFailFrom, what);
     context.warn(what + " (a failure from strictness " + std::to_string(toolkitExportsFailFrom) +
