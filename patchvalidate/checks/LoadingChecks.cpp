@@ -131,8 +131,9 @@ std::string someOf(const std::vector<std::string>& names)
 
 // The module's own exports fail at once. A toolkit's inline functions, which a build without a
 // version script emits as weak default-visibility symbols, are told apart (Qt declares its classes
-// with default visibility, so -fvisibility-inlines-hidden does not hide their members): they are copies that do no harm while they match the toolkit the host runs, so they
-// fail only at the strictest levels and are reported below.
+// with default visibility, so -fvisibility-inlines-hidden does not hide their members): they are
+// copies that do no harm while they match the toolkit the host runs, so they fail only at the
+// strictest levels and are reported below.
 void onlyTheFactoryIsExported(CheckContext& context)
 {
     std::string error;

@@ -26,9 +26,13 @@ protected:
 
     void TearDown() override
     {
+        // Asked to end first, so that the demo host ends the process that shows its windows too.
         if (host.state() != QProcess::NotRunning) {
-            host.kill();
-            host.waitForFinished(10000);
+            host.terminate();
+            if (!host.waitForFinished(10000)) {
+                host.kill();
+                host.waitForFinished(10000);
+            }
         }
     }
 
