@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QString>
 
+#include "hostkit/InterruptedInstruction.h"
+
 namespace {
 
 ModuleCallRecord ownRecord;
@@ -62,24 +64,10 @@ std::string readableName(const std::type_info* type)
 
 struct sigaction before[std::size(crashSignals)];
 
-// Where the interrupted code was running.
-const void* programCounter(const void* context)
-{
-    const auto* machine = &static_cast<const ucontext_t*>(context)->uc_mcontext;
-#if defined(__x86_64__)
-    return reinterpret_cast<const void*>(machine->gregs[REG_RIP]);
-#elif defined(__aarch64__)
-    return reinterpret_cast<const void*>(machine->pc);
-#else
-    (void)machine;
-    return nullptr;
-#endif
-}
-
 void noteCrashSite(int signal, siginfo_t* info, void* context)
 {
     Dl_info found = {};
-    const void* at = programCounter(context);
+    const void* at = interruptedInstruction(context);
     if (at && dladdr(at, &found) && found.dli_fname)
         copyText(current->crashSite, found.dli_fname);
     // The handler that was there before takes the crash as it would have (a sanitizer's report,

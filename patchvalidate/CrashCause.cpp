@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "hostkit/InterruptedInstruction.h"
 #include "patchvalidate/ReportChannel.h"
 
 namespace {
@@ -46,19 +47,6 @@ bool inProgram(const void* address)
     return dladdr(address, &info) && info.dli_fbase == programObject;
 }
 
-const void* faultAddress(void* context)
-{
-    const auto* machine = &static_cast<ucontext_t*>(context)->uc_mcontext;
-#if defined(__x86_64__)
-    return reinterpret_cast<const void*>(machine->gregs[REG_RIP]);
-#elif defined(__aarch64__)
-    return reinterpret_cast<const void*>(machine->pc);
-#else
-    (void)machine;
-    return nullptr;
-#endif
-}
-
 // The return address on top of the stack, when the fault was the fetch of the instruction itself:
 // a call through a stale pointer that jumped to memory holding no code, where the unwinder finds
 // no frame (and may fault itself).
@@ -66,7 +54,7 @@ const void* callerOfAJumpIntoNoCode(const siginfo_t* info, void* context)
 {
 #if defined(__x86_64__)
     const auto* machine = &static_cast<ucontext_t*>(context)->uc_mcontext;
-    if (info->si_addr != faultAddress(context))
+    if (info->si_addr != interruptedInstruction(context))
         return nullptr;
     return *reinterpret_cast<const void* const*>(machine->gregs[REG_RSP]);
 #else
@@ -98,7 +86,7 @@ bool describe(const void* address, char* text, std::size_t size)
 void onFatalSignal(int signal, siginfo_t* info, void* context)
 {
     char line[512];
-    const void* fault = faultAddress(context);
+    const void* fault = interruptedInstruction(context);
     const void* caller = callerOfAJumpIntoNoCode(info, context);
     bool placed = describe(caller ? caller : fault, line, sizeof line);
     void* frames[64];
