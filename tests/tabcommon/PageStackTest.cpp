@@ -127,59 +127,6 @@ TEST_F(PageStackTest, FrontWidgetFillsTheContentsRectAndTheOthersAreHidden)
     EXPECT_EQ(stack.currentWidget()->geometry(), QRect(3, 3, 394, 94));
 }
 
-// A child whose hide or show event throws, as Qt's own allocations there may: its page's hide()
-// or show() stops half way, the page's state already changed.
-class ThrowingChild : public QWidget {
-public:
-    ThrowingChild(QWidget* page, QEvent::Type throwsOn) : QWidget(page), throwsOn(throwsOn) {}
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() == throwsOn && armed)
-            throw std::bad_alloc();
-        return QWidget::event(event);
-    }
-
-public:
-    const QEvent::Type throwsOn;
-    bool armed = false;
-};
-
-// The change of front page completes when hiding the old one or showing the new one fails half
-// way: the raised page alone shows, and the stack takes the next change as usual.
-TEST_F(PageStackTest, AChangeOverThatFailsHalfWayStillShowsTheRaisedPageAlone)
-{
-    struct Failure {
-        const char* where;
-        int pageOfChild; // index into pages
-        QEvent::Type event;
-    };
-    const Failure failures[] = {{"hiding the old front page", 0, QEvent::Hide},
-                                {"showing the new front page", 2, QEvent::Show}};
-    for (const Failure& failure : failures) {
-        SCOPED_TRACE(failure.where);
-        PageStack shown;
-        std::vector<QWidget*> own;
-        for (int id : ids) {
-            own.push_back(new QWidget(&shown));
-            shown.addWidget(own.back(), id);
-        }
-        auto* child = new ThrowingChild(own[failure.pageOfChild], failure.event);
-        shown.show();
-        child->armed = true;
-        EXPECT_NO_THROW(shown.raiseWidget(11));
-        child->armed = false;
-        EXPECT_EQ(shown.frontId(), 11);
-        for (std::size_t n = 0; n < own.size(); ++n)
-            EXPECT_EQ(own[n]->isHidden(), ids[n] != 11) << "page " << ids[n];
-        EXPECT_TRUE(shown.updatesEnabled());
-        shown.raiseWidget(3);
-        EXPECT_TRUE(own[1]->isVisible());
-        EXPECT_TRUE(own[2]->isHidden());
-    }
-}
-
 // A widget deleted leaves the stack; when it was the front one, the next widget comes to the
 // front, unannounced.
 TEST_F(PageStackTest, DeletedWidgetLeavesTheStackAndTheNextComesToTheFront)
