@@ -53,6 +53,12 @@ step "the example host on the example module"
 "$work/host/examplehost" "$module" | tee "$work/out"
 grep -qF "host: done" "$work/out" || fail "the example host did not finish"
 
+step "the example host on the packaged module, as the CMake package and pkg-config name it"
+ctest --test-dir "$work/host" --output-on-failure >"$work/out" 2>&1 || { cat "$work/out"; fail "the example host's ctest failed"; }
+packaged="$(pkg-config --variable=module patcheditor)"
+[ -f "$packaged" ] || fail "pkg-config names the module $packaged, which is not there"
+"$work/host/examplehost" "$packaged" | grep -F "host: loaded $packaged" || fail "the example host did not load $packaged"
+
 step "the example module built with its Makefile (pkg-config)"
 make -s -C "$examples/module" OUT="$work/pkgmodule" >"$work/out" 2>&1 || { cat "$work/out"; fail "the Makefile build failed"; }
 "$work/host/examplehost" "$work/pkgmodule/libexamplemodule.so" | grep -qF "host: done" ||
