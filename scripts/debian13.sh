@@ -2,7 +2,7 @@
 # CI's Debian 13 part (Qt 6.8, GCC 14), in the chroot of scripts/debian-chroot.sh (needs root):
 # the debug build without a warning and its whole test suite, the x11 tests under the chroot's
 # own Xvfb, the ABI check against that toolchain's baselines, the address and undefined-behaviour
-# sanitizer build and its tests; then the Debian packages made there, checked by lintian here,
+# sanitizer build and its tests, the thread-sanitizer build's threaded tests; then the Debian packages made there, checked by lintian here,
 # installed into a clean chroot and used by scripts/deb-check.sh. Builds land in build/trixie/
 # (the chroot's build/).
 # Tests still failing under Qt 6.8 are run apart and reported, without failing the run, until
@@ -34,13 +34,23 @@ scripts/debian-chroot.sh trixie-build -- bash -c '
     fi
   done
   scripts/abi-check.sh build/default
+  echo "=== debian13: tsan: configure and build the threaded tests"
+  cmake --preset tsan >/tmp/configure.log 2>&1 || { cat /tmp/configure.log; exit 1; }
+  cmake --build --preset tsan -j "$JOBS" --target $(grep -v "^#" scripts/threaded-test-programs.txt) \
+    >/tmp/build.log 2>&1 || { cat /tmp/build.log; exit 1; }
+  if grep -i "warning" /tmp/configure.log /tmp/build.log; then
+    echo "debian13: FAILED: the tsan build warned"
+    exit 1
+  fi
   for preset in default asan; do
     echo "=== debian13: $preset: tests"
     known_failing="known_failing_$preset"
     ctest --preset $preset -j "$JOBS" -E "${!known_failing}"
     echo "=== debian13: $preset: the tests known to fail under Qt 6.8 (reported, not failing the run)"
     ctest --preset $preset -j "$JOBS" -R "${!known_failing}" || true
-  done'
+  done
+  echo "=== debian13: tsan: threaded tests"
+  ctest --preset tsan -j "$JOBS" -L threads'
 
 echo "=== debian13: the Debian packages, lintian, and their use on a clean system"
 scripts/debian-chroot.sh trixie-build -- /src/scripts/package.sh --no-lint

@@ -34,8 +34,7 @@ scripts/abi-check.sh build/default
 # The thread-sanitizer run needs only the programs whose tests are labelled "threads".
 echo "=== tsan: configure and build the threaded tests"
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs" --target tabcommon_thread_tests reliability_threads \
-  module_exit_tests sdk_tests
+cmake --build --preset tsan -j "$jobs" --target $(grep -v '^#' scripts/threaded-test-programs.txt)
 
 echo "=== default: tests"
 ctest --preset default -j "$jobs"
