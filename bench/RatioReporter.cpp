@@ -33,6 +33,17 @@ const Ratio ratios[] = {
 
 constexpr const char* perUnitCounter = "ns_each";
 
+// A run that gave no figure: Benchmark 1.8 replaced the flag error_occurred with the state skipped,
+// set for an error as for a skip; either way the run has no figure to compare.
+template <typename Run> auto gaveNoFigure(const Run& run, int) -> decltype(bool(run.skipped))
+{
+    return bool(run.skipped);
+}
+template <typename Run> bool gaveNoFigure(const Run& run, long)
+{
+    return run.error_occurred;
+}
+
 } // namespace
 
 RatioReporter::RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular)
@@ -44,7 +55,7 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
         const auto counter = run.counters.find(perUnitCounter);
-        if (run.error_occurred || counter == run.counters.end())
+        if (gaveNoFigure(run, 0) || counter == run.counters.end())
             continue;
         const std::string& name = run.run_name.function_name;
         if (run.run_type == Run::RT_Aggregate) {

@@ -2,8 +2,13 @@
 # Checks that the host libraries keep the ABI that hosts and modules link against: compares what
 # libappserver.so and libhostwidgets.so of a debug build (default build/default, already built)
 # export, with the types the SDK's headers declare, against the baselines in hostlibs/abi/.
+# The types' layout comes from the compiler and Qt's headers: each baseline is kept for the
+# toolchain it was taken with, in hostlibs/abi/qtMAJOR.MINOR-gccMAJOR/ (qt6.4-gcc12: Debian 12,
+# qt6.8-gcc14: Debian 13). The build is compared with its own toolchain's, and the check names
+# the others, which it skips; it fails when its toolchain has none.
 #   scripts/abi-check.sh [BUILD_DIR]            compare; fails on a change that breaks a user
-#   scripts/abi-check.sh --update [BUILD_DIR]   write the build's ABI as the new baselines
+#   scripts/abi-check.sh --update [BUILD_DIR]   write the build's ABI as its toolchain's baselines
+# PATCHEDITOR_ABI_BASELINES names another folder of baselines (the check's own test).
 # Only what the headers in sdk/include/patcheditor define counts; the libraries' own classes do
 # not. A debug build is needed: the types come from its debug information.
 #
@@ -29,8 +34,22 @@ fi
 }
 root="$(pwd -P)"
 build="$(cd "${1:-build/default}" && pwd -P)"
-baselines="$root/hostlibs/abi"
 libraries=(appserver hostwidgets)
+# The toolchain of the build: its compiler's and its Qt's versions.
+compiler="$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")"
+qt_dir="$(sed -n 's/^Qt6Core_DIR:PATH=//p' "$build/CMakeCache.txt")"
+qt_version="$(sed -n 's/^set(PACKAGE_VERSION "\([0-9]*\.[0-9]*\).*/\1/p' "$qt_dir/Qt6CoreConfigVersionImpl.cmake" 2>/dev/null)"
+[ -n "$compiler" ] && [ -n "$qt_version" ] || {
+  echo "abi-check: $build/CMakeCache.txt names no compiler or no Qt: configure the build first" >&2
+  exit 1
+}
+toolchain="qt$qt_version-gcc$("$compiler" -dumpversion | cut -d. -f1)"
+all_baselines="${PATCHEDITOR_ABI_BASELINES:-$root/hostlibs/abi}"
+baselines="$all_baselines/$toolchain"
+for other in "$all_baselines"/*/; do
+  other="$(basename "$other")"
+  [ "$other" = "$toolchain" ] || echo "abi-check: skipped: the baselines of $other (this build: $toolchain)"
+done
 
 for tool in abidw abidiff; do
   command -v "$tool" >/dev/null || {
@@ -60,7 +79,7 @@ if [ "$update" -eq 1 ]; then
   mkdir -p "$baselines"
   for library in "${libraries[@]}"; do
     write_abi "$library" "$baselines/lib$library.abi"
-    echo "abi-check: wrote hostlibs/abi/lib$library.abi"
+    echo "abi-check: wrote $baselines/lib$library.abi"
   done
   exit 0
 fi
@@ -69,14 +88,15 @@ failed=0
 for library in "${libraries[@]}"; do
   baseline="$baselines/lib$library.abi"
   [ -f "$baseline" ] || {
-    echo "abi-check: FAILED: no baseline $baseline (scripts/abi-check.sh --update writes it)" >&2
+    echo "abi-check: FAILED: no baseline $baseline for $toolchain (scripts/abi-check.sh --update" \
+      "on this toolchain writes it)" >&2
     exit 1
   }
   write_abi "$library" "$work/lib$library.abi"
   status=0
   abidiff "$baseline" "$work/lib$library.abi" >"$work/report" 2>&1 || status=$?
   if [ "$status" -eq 0 ]; then
-    echo "abi-check: lib$library.so: the baseline's ABI, unchanged"
+    echo "abi-check: lib$library.so: the $toolchain baseline's ABI, unchanged"
     continue
   fi
   if [ $((status & 1)) -ne 0 ]; then

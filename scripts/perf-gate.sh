@@ -8,6 +8,9 @@
 #   --build-dir DIR                   the build to use (default build/default, the debug build CI
 #                                     makes anyway; the baseline holds that build's figures)
 #   --no-build                        use the build as it is
+#   --baseline FILE                   compare with (or with --update write) FILE instead
+# Every figure of the baseline must be one the gate measures: a figure that drops out of the
+# gated list fails the gate, as one missing from the baseline does.
 # Wall times are not measured here: they are figures (scripts/bench.sh), never a pass or fail.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +27,7 @@ while [ $# -gt 0 ]; do
     --update) update=1 ;;
     --no-build) buildFirst=0 ;;
     --build-dir) build=$2; shift ;;
+    --baseline) baseline=$2; shift ;;
     *) echo "perf-gate: unknown argument $1" >&2; exit 2 ;;
   esac
   shift
@@ -93,12 +97,19 @@ for name in "${gated[@]}" "${anchors[@]}"; do
   printf '%-40s %12d %12d %s\n' "$name" "$value" "$old" "$verdict"
   [[ $verdict == *OVER ]] && status=1
 done
+for name in "${!base[@]}"; do
+  if [[ " ${gated[*]} ${anchors[*]} " != *" $name "* ]]; then
+    printf '%-40s %12s %12s %9s  NOT MEASURED\n' "$name" - "${base[$name]}" -
+    status=1
+  fi
+done
 awk -v c="${figure[instructions/construct/module]}" -v a="${figure[instructions/construct/tabwidget-empty]}" \
   -v h="${figure[heap/window-before-content]}" -v ha="${figure[heap/tabwidget-empty]}" 'BEGIN {
     printf "ratios: construction %.3f of an empty-page QTabWidget, heap %.3f\n", c / a, h / ha }'
 if [ "$status" = 0 ]; then
   echo "perf-gate: every figure within $tolerance % of the baseline"
 else
-  echo "perf-gate: FAILED: a figure grew by more than $tolerance % (or is missing)"
+  echo "perf-gate: FAILED: a figure grew by more than $tolerance % (or is missing, or is in the" \
+    "baseline and no longer measured)"
 fi
 exit "$status"

@@ -2,6 +2,8 @@
 # Installs the Debian 12 packages that are missing. Safe to run again.
 #   scripts/setup.sh          everything: the build, the demo host, the tests, the benchmarks
 #   scripts/setup.sh --demo   only what building and running the demo host needs
+#   scripts/setup.sh --list   prints the packages that the build and the tests need on any Debian
+#                             release (the Debian 13 chroot's; scripts/debian-chroot.sh)
 set -euo pipefail
 
 # The module and the demo host: the build tools, Qt, and a font for the pages' text.
@@ -11,24 +13,36 @@ demo_packages=(
   fonts-dejavu-core
 )
 
-# The tests, the sanitizer, layout and ABI checks, fuzzing and the benchmarks add these; the x11
-# tests a window manager (openbox) and xprop/xwininfo (x11-utils); the wayland tests a compositor
-# (weston, headless) and Qt's Wayland platform; the SDK's reference doxygen.
+# The tests, the sanitizer, layout and ABI checks and the benchmarks add these; the x11 tests a
+# window manager (openbox) and xprop/xwininfo (x11-utils); the wayland tests a compositor (weston,
+# headless) and Qt's Wayland platform; the SDK's reference doxygen; the Debian packages dpkg-dev
+# (dpkg-shlibdeps finds their library dependencies) and file.
 packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-multilib
-  clang-14 libclang-rt-14-dev
   valgrind xvfb xauth xdotool dbus-daemon at-spi2-core python3-pyatspi
   openbox x11-utils
   weston qt6-wayland
-  clang-format-14
   abigail-tools doxygen
+  dpkg-dev file
+)
+
+# Only on the machine that runs CI, Debian 12: fuzzing (clang 14), the formatting check, the
+# Debian 13 chroot (mmdebstrap) and the check of the Debian packages (lintian).
+host_packages=(
+  clang-14 libclang-rt-14-dev
+  clang-format-14
+  mmdebstrap lintian
 )
 
 case "${1:-}" in
   --demo) wanted=("${demo_packages[@]}") ;;
-  "") wanted=("${demo_packages[@]}" "${packages[@]}") ;;
-  *) echo "usage: $0 [--demo]" >&2; exit 2 ;;
+  "") wanted=("${demo_packages[@]}" "${packages[@]}" "${host_packages[@]}") ;;
+  --list)
+    printf '%s\n' "${demo_packages[@]}" "${packages[@]}"
+    exit 0
+    ;;
+  *) echo "usage: $0 [--demo|--list]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -6,7 +6,9 @@
 # the ABI check compares the debug build's host libraries with their baselines in hostlibs/abi/;
 # the sources must be formatted as .clang-format has them, and doxygen must generate the SDK's
 # reference from its headers without a warning; the instruction-count gate compares the default
-# build's benchmark figures with their baseline.
+# build's benchmark figures with their baseline. Then the same on Debian 13 (Qt 6.8, GCC 14) in a
+# chroot made from Debian's packages, and the Debian packages made there, linted and used on a
+# clean Debian 13 system (scripts/debian13.sh; as root, as CI runs).
 # JOBS sets the parallelism of the builds and the test runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,8 +34,7 @@ scripts/abi-check.sh build/default
 # The thread-sanitizer run needs only the programs whose tests are labelled "threads".
 echo "=== tsan: configure and build the threaded tests"
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs" --target tabcommon_thread_tests reliability_threads \
-  module_exit_tests sdk_tests
+cmake --build --preset tsan -j "$jobs" --target $(grep -v '^#' scripts/threaded-test-programs.txt)
 
 echo "=== default: tests"
 ctest --preset default -j "$jobs"
@@ -46,3 +47,5 @@ ctest --preset tsan -j "$jobs" -L threads
 
 echo "=== reliability: the fuzz target, a bounded run on the seed corpus"
 scripts/fuzz.sh 30
+
+scripts/debian13.sh

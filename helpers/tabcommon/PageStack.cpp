@@ -36,6 +36,18 @@ QWidget* focusableAncestor(QWidget* widget)
     return nullptr;
 }
 
+// One step of bringing a page to the front. Qt's hide() and show() allocate (Qt 6.8 makes the
+// accessible interface of each child it announces hidden or shown); when an allocation fails the
+// widget has already changed its state, hidden or shown, and the other page must still change
+// its own, so that exactly the front page shows.
+template <typename Step> void changeOverStep(Step step) noexcept
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
 } // namespace
 
 PageStack::PageStack(QWidget* parent) : QFrame(parent)
@@ -167,13 +179,13 @@ void PageStack::bringToFront(QWidget* page)
         holder->setFocus(Qt::OtherFocusReason);
     else if (focusOnPrevious && focused)
         focused->clearFocus();
+    front = page;
     if (previous) {
         previous->clearFocus();
-        previous->hide();
+        changeOverStep([previous] { previous->hide(); });
     }
-    front = page;
     page->setGeometry(contentsRect());
-    page->show();
+    changeOverStep([page] { page->show(); });
     if (target)
         target->setFocus();
     else if (focusOnPrevious)

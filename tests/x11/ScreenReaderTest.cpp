@@ -70,12 +70,14 @@ private:
 
 // The window's tree down to the pages as blocks, one per child of the window: the child's line
 // and its children's, in order. The reference tab bar's scroll buttons are left out: they show
-// only when the tabs do not fit.
+// only when the tabs do not fit. Their role reads "push button", and "button" with Debian 13's
+// AT-SPI.
 QStringList treeBlocks(const QString& tree)
 {
+    static const QRegularExpression button(QStringLiteral("^    (push )?button '"));
     QStringList blocks;
     for (const QString& line : tree.split('\n', Qt::SkipEmptyParts)) {
-        if (line.startsWith(QLatin1String("    ")) && line.contains(QLatin1String("push button")))
+        if (button.match(line).hasMatch())
             continue;
         if (line.startsWith(QLatin1String("    ")))
             blocks.last() += QStringLiteral(" / ") + line.trimmed();
