@@ -126,10 +126,19 @@ void sweep(CheckContext& context, const Phase& phase)
         const std::string which = std::string(phase.name) + ", allocation " +
                                   std::to_string(failAt) + " of " + std::to_string(total);
         context.at(which + " failing");
-        const long before = heapInUse();
+        long before = heapInUse();
         runPhase(context, phase, addOn, failAt);
-        const long growth = heapInUse() - before;
+        long growth = heapInUse() - before;
         check(addOn.host.liveWidgets() == 0, which + " failing: content outlives its window");
+        // The failure may take the toolkit down a path it had not taken yet, whose caches it then
+        // fills once per process (Qt's plugin loader, looking for an accessible interface the
+        // module could not make): the same failure again tells a cache, which stays as it is,
+        // from a leak, which grows each time.
+        if (growth > allowance) {
+            before = heapInUse();
+            runPhase(context, phase, addOn, failAt);
+            growth = heapInUse() - before;
+        }
         check(growth <= allowance,
               which + " failing: " + std::to_string(growth) + " bytes left behind");
         ++runs;
