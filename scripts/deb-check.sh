@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The outside author's first hour, on a system that never saw the source tree: installs the Debian
-# packages with apt-get (their dependencies from Debian), builds the installed example module and
-# host against them alone, validates the module at the highest strictness and runs it in the
-# installed patchhost and in the example host. Run as root in a clean system (CI: the
+# packages with apt-get (their dependencies from Debian), builds the installed example modules (the
+# one on the interface alone, the one on the helpers) and host against them alone, validates the
+# modules at the highest strictness and runs one in the installed patchhost and in the example
+# host. Run as root in a clean system (CI: the
 # trixie-clean chroot of scripts/debian-chroot.sh, the packages at /debs).
 #   deb-check.sh DEB_DIR
 set -euo pipefail
@@ -24,11 +25,12 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$debs"/*.deb >"$work/apt.
 dpkg-query -W 'patcheditor-*'
 examples=/usr/share/patcheditor/examples
 for file in /usr/include/patcheditor/sdk.h /usr/share/doc/patcheditor/html/index.html \
-  /usr/share/doc/patcheditor/SDK.md "$examples/module/CMakeLists.txt"; do
+  /usr/share/doc/patcheditor/SDK.md "$examples/module/CMakeLists.txt" \
+  /usr/share/patcheditor/helpers/tabcommon/EditorTabWindow.h; do
   [ -s "$file" ] || fail "$file is not installed"
 done
 
-for example in module host; do
+for example in module tabbed-module host; do
   step "configure and build the installed examples/$example against the packages"
   cmake -S "$examples/$example" -B "$work/$example" -G Ninja -DCMAKE_BUILD_TYPE=Debug >"$work/out" 2>&1 ||
     { cat "$work/out"; fail "examples/$example does not configure"; }
@@ -39,9 +41,12 @@ for example in module host; do
 done
 module="$work/module/libexamplemodule.so"
 
-step "the example module passes the installed patchvalidate at strictness 10"
-patchvalidate --strictness 10 "$module" >"$work/out" 2>&1 || { cat "$work/out"; fail "patchvalidate failed the example module"; }
-tail -2 "$work/out"
+for built in "$module" "$work/tabbed-module/libtabbedexample.so"; do
+  step "the example module ${built##*/} passes the installed patchvalidate at strictness 10"
+  patchvalidate --strictness 10 "$built" >"$work/out" 2>&1 ||
+    { cat "$work/out"; fail "patchvalidate failed the example module ${built##*/}"; }
+  tail -2 "$work/out"
+done
 
 step "the installed patchhost lists the example module's editor and opens the packaged module"
 patchhost --module "$module" --list | tee "$work/out"

@@ -4,9 +4,7 @@
 # own Xvfb, the ABI check against that toolchain's baselines, the address and undefined-behaviour
 # sanitizer build and its tests, the thread-sanitizer build's threaded tests; then the Debian packages made there, checked by lintian here,
 # installed into a clean chroot and used by scripts/deb-check.sh. Builds land in build/trixie/
-# (the chroot's build/).
-# Tests still failing under Qt 6.8 are run apart and reported, without failing the run, until
-# they are mended: known_failing below, a ctest regular expression.
+# (the chroot's build/). Every test that runs on Debian 12 runs here and must pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The chroot needs root, as setup.sh's installs do.
@@ -18,12 +16,6 @@ echo "=== debian13: the debug and the sanitizer builds (any warning fails), thei
 scripts/debian-chroot.sh trixie-build -- bash -c '
   set -euo pipefail
   cd /src
-  # Failing under Qt 6.8, each for a cause of its own (the commit that adds one says which).
-  known_failing_default="^(validate_patcheditor)\$"
-  known_failing_asan="^(validate_patcheditor|(NoGlib\.)?ThrowingAllocation\.ContentLaidOutWhileAnyAllocationFailsIsLaidOutWholeOnTheNextVisit"
-  known_failing_asan+="|Validator/BrokenModuleFails\.WithTheTestOfTheRuleItBreaks/DropsRepeatedRequests_sessions_fuzzed"
-  known_failing_asan+="|ModulesOfAnotherClass/CorrectModulePasses\.EveryTestWithTheClicksMade/othervendor_catalogue"
-  known_failing_asan+="|PatchValidateRunner\.RepeatExploresNewSeedsAndPrintsTheOneThatFailed)( |\$)"
   for preset in default asan; do
     echo "=== debian13: $preset: configure and build"
     cmake --preset $preset >/tmp/configure.log 2>&1 || { cat /tmp/configure.log; exit 1; }
@@ -44,10 +36,7 @@ scripts/debian-chroot.sh trixie-build -- bash -c '
   fi
   for preset in default asan; do
     echo "=== debian13: $preset: tests"
-    known_failing="known_failing_$preset"
-    ctest --preset $preset -j "$JOBS" -E "${!known_failing}"
-    echo "=== debian13: $preset: the tests known to fail under Qt 6.8 (reported, not failing the run)"
-    ctest --preset $preset -j "$JOBS" -R "${!known_failing}" || true
+    ctest --preset $preset -j "$JOBS"
   done
   echo "=== debian13: tsan: threaded tests"
   ctest --preset tsan -j "$JOBS" -L threads'

@@ -278,8 +278,9 @@ void closedWindowsCallNothing(CheckContext& context)
         closedWindowCallsNothing(context, before);
 }
 
-// Every page requested many times, with the loop turning after each page's requests: each is made
-// once, on its first visit, and never again.
+// Every page requested many times, with the loop turning after each page's requests: the page
+// asked for last is shown each time, and each page is made once, on its first visit, and never
+// again.
 void contentIsAskedOncePerPage(CheckContext& context)
 {
     HostedAddOn addOn(context);
@@ -291,6 +292,13 @@ void contentIsAskedOncePerPage(CheckContext& context)
             addOn->ShowEditorPage(window, kind);
             addOn->ShowEditorPage(window, kind);
             settleEvents(1 + round % 2);
+            // A page asked for again is shown again, however often it was asked for before.
+            const int now = addOn.currentTab(window);
+            check(now == addOn.pageOf(kind),
+                  "after ShowEditorPage(" + std::to_string(catalogue.editorCount + 1 - kind) +
+                      "), then ShowEditorPage(" + std::to_string(kind) +
+                      ") twice, the window shows page " + std::to_string(now) + ", expected " +
+                      std::to_string(addOn.pageOf(kind)));
         }
     }
     settleEvents(1);

@@ -297,7 +297,7 @@ TEST(PatchValidateRunner, RepeatExploresNewSeedsAndPrintsTheOneThatFailed)
     EXPECT_TRUE(runValidator({QStringLiteral("--help")}).out.contains(QStringLiteral("new seed")));
 
     const ValidatorRun broken =
-        runValidator(repeat + QStringList{libraryPath("broken_DropsRepeatedRequests")}, true);
+        runValidator(repeat + QStringList{libraryPath("broken_ArrivalOrderChoices")}, true);
     ASSERT_EQ(broken.status, 1);
     int failed = 0;
     for (const QString& seed : broken.seeds) {
@@ -307,7 +307,7 @@ TEST(PatchValidateRunner, RepeatExploresNewSeedsAndPrintsTheOneThatFailed)
         const ValidatorRun replay = runValidator(
             {QStringLiteral("--strictness"), QStringLiteral("7"), QStringLiteral("--seed"), seed,
              QStringLiteral("--test-filter"), QStringLiteral("^sessions\\.fuzzed$"),
-             libraryPath("broken_DropsRepeatedRequests")},
+             libraryPath("broken_ArrivalOrderChoices")},
             true);
         EXPECT_EQ(replay.results.at(QStringLiteral("sessions.fuzzed")), QStringLiteral("failed"))
             << "seed " << seed.toStdString() << " does not replay its failure";

@@ -14,6 +14,7 @@
 
 #include "AllocationSweep.h"
 #include "hostkit/EventLoop.h"
+#include "tests/support/LeakChecks.h"
 #include "tests/support/ModuleSession.h"
 #include <patcheditor/CVelmoraTabWidget.h>
 
@@ -135,6 +136,11 @@ TEST_F(ThrowingAllocation, AFirstVisitFillsThePageOnceOrLeavesItEmpty)
 // the placeholder.
 TEST_F(ThrowingAllocation, ContentLaidOutWhileAnyAllocationFailsIsLaidOutWholeOnTheNextVisit)
 {
+    // Qt's own code is not exception safe: an allocation of its own that fails leaves its locals
+    // behind (Qt 6.8 allocates in hide() and show() too), which only Qt could free. So this sweep
+    // counts no leak; what the module leaves is counted by the sweeps that fail the module's
+    // allocations alone, and the contents here by the host's own count of them.
+    const LeaksNotCounted qtsOwn;
     // Qt's objects and widgets, layouts among them; not its palettes and brushes, whose own
     // code leaks when one of its allocations fails.
     for (const void* qtCode : {reinterpret_cast<const void*>(&qVersion),

@@ -4,6 +4,10 @@
 // content for page classes it has never heard of.
 #include <map>
 #include <memory>
+#include <vector>
+
+#include <QObject>
+#include <QWidget>
 
 #include "TablePatch.h"
 #include <patcheditor/EditorDescriptor.h>
@@ -54,16 +58,66 @@ private:
     IComponentHost* const host;
 };
 
+// The go-betweens of each add-on: its windows hold on to them, so they are kept as long as the
+// add-on or any of its windows lives (a host may release the add-on before it closes a window).
+// Hosts made and gone one after another, at new addresses, leave nothing behind.
+struct GoBetweens {
+    std::vector<std::unique_ptr<OtherPageClasses>> made;
+};
+std::map<IGenericEditorPluginInterface*, std::shared_ptr<GoBetweens>> ofAddOn;
+
+std::shared_ptr<GoBetweens>& goBetweensOf(IGenericEditorPluginInterface* addOn)
+{
+    std::shared_ptr<GoBetweens>& found = ofAddOn[addOn];
+    if (!found)
+        found = std::make_shared<GoBetweens>();
+    return found;
+}
+
 HRESULT initializeWithOtherPages(IGenericEditorPluginInterface* self, std::intptr_t unused,
                                  IComponentHost* host)
 {
-    // One go-between per host, kept while the module is loaded: windows hold on to it.
-    static std::map<IComponentHost*, std::unique_ptr<OtherPageClasses>> between;
-    std::unique_ptr<OtherPageClasses>& forHost = between[host];
-    if (host && !forHost)
-        forHost = std::make_unique<OtherPageClasses>(host);
+    OtherPageClasses* forHost = nullptr;
+    // Without memory for a go-between the windows made from now on make no content, as windows
+    // made with a null host do; nothing may escape to the host.
+    try {
+        if (host) {
+            GoBetweens& goBetweens = *goBetweensOf(self);
+            goBetweens.made.push_back(std::make_unique<OtherPageClasses>(host));
+            forHost = goBetweens.made.back().get();
+        }
+    } catch (...) {
+        forHost = nullptr;
+    }
     using Init = HRESULT (*)(IGenericEditorPluginInterface*, std::intptr_t, IComponentHost*);
-    return original<Init>(slot::Initialize)(self, unused, forHost.get());
+    return original<Init>(slot::Initialize)(self, unused, forHost);
+}
+
+QWidget* openKeepingGoBetweens(IGenericEditorPluginInterface* self, std::int32_t kind, HRESULT* out)
+{
+    using Open = QWidget* (*)(IGenericEditorPluginInterface*, std::int32_t, HRESULT*);
+    QWidget* window = original<Open>(slot::CreateEditorWindow)(self, kind, out);
+    // The connection, and the go-betweens it holds, go with the window. A window that cannot
+    // keep them is not made: nothing may escape to the host.
+    try {
+        if (window)
+            QObject::connect(window, &QObject::destroyed, [kept = goBetweensOf(self)] {});
+    } catch (...) {
+        delete window;
+        window = nullptr;
+        if (out)
+            *out = E_FAIL;
+    }
+    return window;
+}
+
+std::int32_t releaseWithOtherPages(IGenericEditorPluginInterface* self)
+{
+    using Release = std::int32_t (*)(IGenericEditorPluginInterface*);
+    const std::int32_t count = original<Release>(slot::Release)(self);
+    if (count == 0)
+        ofAddOn.erase(self);
+    return count;
 }
 
 } // namespace
@@ -74,5 +128,7 @@ extern "C" __attribute__((visibility("default"))) IGenericEditorPluginInterface*
                           reinterpret_cast<void*>(withOtherClass<slot::CreateEditorDescriptor>)},
                          {slot::CreateEditorDescriptor2,
                           reinterpret_cast<void*>(withOtherClass<slot::CreateEditorDescriptor2>)},
-                         {slot::Initialize, reinterpret_cast<void*>(initializeWithOtherPages)}});
+                         {slot::Initialize, reinterpret_cast<void*>(initializeWithOtherPages)},
+                         {slot::CreateEditorWindow, reinterpret_cast<void*>(openKeepingGoBetweens)},
+                         {slot::Release, reinterpret_cast<void*>(releaseWithOtherPages)}});
 }
