@@ -326,18 +326,18 @@ void restoredFromStores(CheckContext& context)
 
 } // namespace
 
-void choiceChecks(std::vector<Check>& tests)
+void choiceChecks(std::vector<Check>& checks)
 {
-    tests.push_back({"choices.made_last", "choices", 2, true,
-                     "the choice of a page made last is current once the loop turns, in the "
-                     "window rule's orders, nested loops among them",
-                     choiceMadeLast});
-    tests.push_back({"choices.refused_page_asked_again", "choices", 2, true,
-                     "a page whose content the host refused is asked for again when chosen "
-                     "again, a click on the current tab included",
-                     refusedPageAskedAgain});
-    tests.push_back({"choices.restored_from_stores", "choices", 2, true,
-                     "private data handed back as given, as text and as a JSON value restores "
-                     "the tab",
-                     restoredFromStores});
+    checks.push_back({"choices.made_last", "choices", 2, true,
+                      "the choice of a page made last is current once the loop turns, in the "
+                      "window rule's orders, nested loops among them",
+                      choiceMadeLast});
+    checks.push_back({"choices.refused_page_asked_again", "choices", 2, true,
+                      "a page whose content the host refused is asked for again when chosen "
+                      "again, a click on the current tab included",
+                      refusedPageAskedAgain});
+    checks.push_back({"choices.restored_from_stores", "choices", 2, true,
+                      "private data handed back as given, as text and as a JSON value restores "
+                      "the tab",
+                      restoredFromStores});
 }

@@ -187,10 +187,10 @@ void choicesWithDeferredDelivery(CheckContext& context)
 
 } // namespace
 
-void deferredDeliveryChecks(std::vector<Check>& tests)
+void deferredDeliveryChecks(std::vector<Check>& checks)
 {
-    tests.push_back({"requests.deferred_delivery", "requests", 3, true,
-                     "with a dispatcher that delivers requests a turn late, in order or the last "
-                     "first, the page chosen last is current and only current pages are made",
-                     choicesWithDeferredDelivery});
+    checks.push_back({"requests.deferred_delivery", "requests", 3, true,
+                      "with a dispatcher that delivers requests a turn late, in order or the last "
+                      "first, the page chosen last is current and only current pages are made",
+                      choicesWithDeferredDelivery});
 }

@@ -193,30 +193,31 @@ void frameNestedLoop(CheckContext& context)
 
 } // namespace
 
-void hostileHostChecks(std::vector<Check>& tests)
+void hostileHostChecks(std::vector<Check>& checks)
 {
-    tests.push_back({"hostile.nested_loop", "hostile", 3, true,
-                     "the component host turns the event loop inside its calls", nestedLoop});
-    tests.push_back({"hostile.close_in_create", "hostile", 3, true,
-                     "the component host deletes the windows inside CreateComponent",
-                     closeInCreate});
-    tests.push_back({"hostile.close_in_embed", "hostile", 3, true,
-                     "the component host deletes the window inside EmbedComponent", closeInEmbed});
-    tests.push_back({"hostile.throw_in_create", "hostile", 3, true,
-                     "CreateComponent throws; the page is asked again next visit", throwInCreate});
-    tests.push_back({"hostile.throw_in_embed", "hostile", 3, true,
-                     "EmbedComponent throws; the content is freed, asked again next visit",
-                     throwInEmbed});
-    tests.push_back({"hostile.no_widget", "hostile", 3, true,
-                     "the host answers without a widget or refuses; asked again next visit",
-                     noWidget});
-    tests.push_back({"hostile.widget_left_on_failure", "hostile", 3, true,
-                     "a widget left by a failing or throwing CreateComponent stays the host's",
-                     widgetLeftByFailure});
-    tests.push_back({"hostile.frame_closes_window", "hostile", 4, true,
-                     "the host frame deletes the window when told of it", frameClosesWindow});
-    tests.push_back({"hostile.frame_throws", "hostile", 4, true,
-                     "the host frame throws from EditorWindowAttached", frameThrows});
-    tests.push_back({"hostile.frame_nested_loop", "hostile", 4, true,
-                     "the host frame turns the event loop when told of a window", frameNestedLoop});
+    checks.push_back({"hostile.nested_loop", "hostile", 3, true,
+                      "the component host turns the event loop inside its calls", nestedLoop});
+    checks.push_back({"hostile.close_in_create", "hostile", 3, true,
+                      "the component host deletes the windows inside CreateComponent",
+                      closeInCreate});
+    checks.push_back({"hostile.close_in_embed", "hostile", 3, true,
+                      "the component host deletes the window inside EmbedComponent", closeInEmbed});
+    checks.push_back({"hostile.throw_in_create", "hostile", 3, true,
+                      "CreateComponent throws; the page is asked again next visit", throwInCreate});
+    checks.push_back({"hostile.throw_in_embed", "hostile", 3, true,
+                      "EmbedComponent throws; the content is freed, asked again next visit",
+                      throwInEmbed});
+    checks.push_back({"hostile.no_widget", "hostile", 3, true,
+                      "the host answers without a widget or refuses; asked again next visit",
+                      noWidget});
+    checks.push_back({"hostile.widget_left_on_failure", "hostile", 3, true,
+                      "a widget left by a failing or throwing CreateComponent stays the host's",
+                      widgetLeftByFailure});
+    checks.push_back({"hostile.frame_closes_window", "hostile", 4, true,
+                      "the host frame deletes the window when told of it", frameClosesWindow});
+    checks.push_back({"hostile.frame_throws", "hostile", 4, true,
+                      "the host frame throws from EditorWindowAttached", frameThrows});
+    checks.push_back({"hostile.frame_nested_loop", "hostile", 4, true,
+                      "the host frame turns the event loop when told of a window",
+                      frameNestedLoop});
 }

@@ -310,27 +310,28 @@ void contentIsAskedOncePerPage(CheckContext& context)
 }
 } // namespace
 
-void requestChecks(std::vector<Check>& tests)
+void requestChecks(std::vector<Check>& checks)
 {
-    tests.push_back({"requests.deferred", "requests", 1, true,
-                     "ShowEditorPage acts after the loop turns, over the dispatcher",
-                     requestsWaitForTheLoop});
-    tests.push_back({"requests.immediate_kinds", "requests", 3, true,
-                     "kinds 0 and below show page -kind during the call", kindsBelowOneShowAtOnce});
-    tests.push_back({"requests.later_choice_wins", "requests", 2, true,
-                     "a page chosen before the loop turns wins over the page the window opens at",
-                     laterChoiceWins});
-    tests.push_back({"requests.from_threads", "requests", 3, true,
-                     "requests from several plain threads are carried out on the GUI thread",
-                     requestsFromThreads});
-    tests.push_back({"requests.closed_window_dropped", "requests", 2, true,
-                     "requests for a window closed meanwhile are dropped",
-                     requestsForClosedWindowsAreDropped});
-    tests.push_back({"requests.closed_window_calls_nothing", "requests", 2, true,
-                     "a window that accepted a close asks nothing of the host, though its "
-                     "deferred delete is still to come",
-                     closedWindowsCallNothing});
-    tests.push_back({"requests.content_once", "requests", 2, true,
-                     "content is asked for once per page however often it is requested",
-                     contentIsAskedOncePerPage});
+    checks.push_back({"requests.deferred", "requests", 1, true,
+                      "ShowEditorPage acts after the loop turns, over the dispatcher",
+                      requestsWaitForTheLoop});
+    checks.push_back({"requests.immediate_kinds", "requests", 3, true,
+                      "kinds 0 and below show page -kind during the call",
+                      kindsBelowOneShowAtOnce});
+    checks.push_back({"requests.later_choice_wins", "requests", 2, true,
+                      "a page chosen before the loop turns wins over the page the window opens at",
+                      laterChoiceWins});
+    checks.push_back({"requests.from_threads", "requests", 3, true,
+                      "requests from several plain threads are carried out on the GUI thread",
+                      requestsFromThreads});
+    checks.push_back({"requests.closed_window_dropped", "requests", 2, true,
+                      "requests for a window closed meanwhile are dropped",
+                      requestsForClosedWindowsAreDropped});
+    checks.push_back({"requests.closed_window_calls_nothing", "requests", 2, true,
+                      "a window that accepted a close asks nothing of the host, though its "
+                      "deferred delete is still to come",
+                      closedWindowsCallNothing});
+    checks.push_back({"requests.content_once", "requests", 2, true,
+                      "content is asked for once per page however often it is requested",
+                      contentIsAskedOncePerPage});
 }

@@ -74,13 +74,14 @@ void replay(CheckContext& context)
 
 } // namespace
 
-void sessionChecks(std::vector<Check>& tests)
+void sessionChecks(std::vector<Check>& checks)
 {
-    tests.push_back({"sessions.fuzzed", "sessions", 4, true,
-                     "seeded random host sessions, checked after every step", wellBehavedSessions});
-    tests.push_back({"sessions.fuzzed_hostile", "sessions", 4, true,
-                     "the same with the host's hostile behaviours among the steps",
-                     hostileSessions});
-    tests.push_back({"sessions.replay", "sessions", 0, true,
-                     "the session of a file, checked after every line", replay});
+    checks.push_back({"sessions.fuzzed", "sessions", 4, true,
+                      "seeded random host sessions, checked after every step",
+                      wellBehavedSessions});
+    checks.push_back({"sessions.fuzzed_hostile", "sessions", 4, true,
+                      "the same with the host's hostile behaviours among the steps",
+                      hostileSessions});
+    checks.push_back({"sessions.replay", "sessions", 0, true,
+                      "the session of a file, checked after every line", replay});
 }

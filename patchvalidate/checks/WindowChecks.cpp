@@ -326,30 +326,30 @@ void cyclesLeaveNothing(CheckContext& context)
 
 } // namespace
 
-void windowChecks(std::vector<Check>& tests)
+void windowChecks(std::vector<Check>& checks)
 {
-    tests.push_back({"windows.open_hidden", "windows", 1, true,
-                     "each kind opens a hidden window, its page shown after the loop turns",
-                     everyKindOpensHidden});
-    tests.push_back({"windows.extensions", "windows", 1, true,
-                     "GetEditorExtensions answers for windows, refuses foreign and null widgets",
-                     extensionsAnswerForWindowsAlone});
-    tests.push_back({"windows.private_data_click", "windows", 2, true,
-                     "private data follows the page shown, by real clicks on a host tab bar, "
-                     "and restores it",
-                     privateDataFollowsClicks});
-    tests.push_back({"windows.restore_at_once", "windows", 2, true,
-                     "private data given straight after CreateEditorWindow is current at once "
-                     "and the only page made",
-                     restoreBeforeTheLoopTurns});
-    tests.push_back({"windows.foreign_add_on", "windows", 2, true,
-                     "an add-on object refuses another add-on object's window and changes nothing",
-                     foreignAddOnsWindowIsRefused});
-    tests.push_back({"windows.host_frame", "windows", 2, true,
-                     "the host frame is told once per new frame", frameToldOncePerNewFrame});
-    tests.push_back({"windows.close_frees", "windows", 2, true,
-                     "closing deletes the window and every content made for it",
-                     closingDeletesWindowAndContents});
-    tests.push_back({"windows.cycles_leave_nothing", "windows", 5, true,
-                     "the heap is flat over many open/close cycles", cyclesLeaveNothing});
+    checks.push_back({"windows.open_hidden", "windows", 1, true,
+                      "each kind opens a hidden window, its page shown after the loop turns",
+                      everyKindOpensHidden});
+    checks.push_back({"windows.extensions", "windows", 1, true,
+                      "GetEditorExtensions answers for windows, refuses foreign and null widgets",
+                      extensionsAnswerForWindowsAlone});
+    checks.push_back({"windows.private_data_click", "windows", 2, true,
+                      "private data follows the page shown, by real clicks on a host tab bar, "
+                      "and restores it",
+                      privateDataFollowsClicks});
+    checks.push_back({"windows.restore_at_once", "windows", 2, true,
+                      "private data given straight after CreateEditorWindow is current at once "
+                      "and the only page made",
+                      restoreBeforeTheLoopTurns});
+    checks.push_back({"windows.foreign_add_on", "windows", 2, true,
+                      "an add-on object refuses another add-on object's window and changes nothing",
+                      foreignAddOnsWindowIsRefused});
+    checks.push_back({"windows.host_frame", "windows", 2, true,
+                      "the host frame is told once per new frame", frameToldOncePerNewFrame});
+    checks.push_back({"windows.close_frees", "windows", 2, true,
+                      "closing deletes the window and every content made for it",
+                      closingDeletesWindowAndContents});
+    checks.push_back({"windows.cycles_leave_nothing", "windows", 5, true,
+                      "the heap is flat over many open/close cycles", cyclesLeaveNothing});
 }
