@@ -20,12 +20,14 @@ constexpr int onlyPage = 0;
 // lets nothing escape into the host.
 void deliverPageRequest(QObject* carrier, int page)
 {
-    if (ExampleWindow* window = page_request::windowOf<ExampleWindow>(carrier))
-        window->showPageNow(page);
+    const auto* request = page_request::carrierOf<ExampleWindow>(carrier);
+    if (ExampleWindow* window = request ? request->window.data() : nullptr)
+        window->carryOut(page, request->choice);
 }
 
-// Requests go through the gate: dropped during the call once the application object goes, so
-// nothing is queued that no loop would deliver.
+// The request's carrier is looked up among those that exist before it is read, so a host's late
+// copy of an event finds nothing. Requests go through the gate: dropped during the call once the
+// application object goes, so nothing is queued that no loop would deliver.
 using Gate = page_request::ExitGate<ExampleWindow>;
 
 } // namespace
@@ -61,12 +63,26 @@ bool ExampleWindow::event(QEvent* event)
 // one, once the application object goes, or when memory runs out, the request is dropped.
 void ExampleWindow::requestPage(int pageNumber)
 {
-    Gate::post(this, deliverPageRequest, pageNumber);
+    const std::uint64_t choice = pageNumber == onlyPage ? latestChoice.fetch_add(1) + 1 : 0;
+    Gate::post(this, deliverPageRequest, pageNumber, choice);
+}
+
+void ExampleWindow::carryOut(int pageNumber, std::uint64_t choice)
+{
+    if (choice == latestChoice.load())
+        showPage(pageNumber);
+}
+
+void ExampleWindow::showPageNow(int pageNumber)
+{
+    if (pageNumber == onlyPage)
+        latestChoice.fetch_add(1);
+    showPage(pageNumber);
 }
 
 // Called by the host or its dispatcher: nothing may escape into either, so an allocation that
 // throws just drops the request.
-void ExampleWindow::showPageNow(int pageNumber)
+void ExampleWindow::showPage(int pageNumber)
 {
     if (pageNumber != onlyPage || contentAsked || closeAccepted)
         return;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
 #include <QWidget>
 
 #include <patcheditor/IEditorExtensions.h>
@@ -20,14 +23,22 @@ public:
     ExampleWindow(IGenericEditorPluginInterface* addOn, IComponentHost* componentHost);
     ~ExampleWindow() override;
 
+    // Each choice of the page (the opening one, ShowEditorPage of either sign, SetPrivateData)
+    // takes the next number of a counter, and a request carries its choice's number: the choice
+    // made last stands, and a request that a later choice superseded does nothing when it arrives
+    // (the add-on header's "a window's current tab and its page").
+
     // [any thread, while the window lives] Asks for `page` later: posts the request to the host's
     // dispatcher, which carries it out on the GUI thread. Touches no widget. Without a dispatcher
-    // nothing could deliver it, so it is dropped.
+    // nothing could deliver it, so it is dropped. A page that does not exist is no choice.
     void requestPage(int page);
 
     // [GUI thread] Shows `page` now. The one page there is (page 0) gets its content from the
     // host on its first visit; any other number is ignored.
     void showPageNow(int page);
+
+    // [GUI thread] A request that carries out `choice` for `page` has arrived.
+    void carryOut(int page, std::uint64_t choice);
 
     // IEditorExtensions. The private data is the page shown, so that a host can reopen the
     // window where it was.
@@ -42,6 +53,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Makes the page's content on its first visit, or after the host refused it.
+    void showPage(int page);
     void makeContent();
 
     IGenericEditorPluginInterface* const addOn;
@@ -52,4 +65,6 @@ private:
     // Set while the content is being made and once it is there, so it is asked for only once.
     bool contentAsked = false;
     bool closeAccepted = false;
+    // The number of the latest choice of a page; any thread makes choices (requestPage).
+    std::atomic<std::uint64_t> latestChoice{0};
 };
