@@ -11,6 +11,7 @@
 class CVelmoraTabWidgetPrivate {
 public:
     static const CVelmoraTabWidgetPrivate& get(const CVelmoraTabWidget& bar) { return *bar.d; }
+    static CVelmoraTabWidgetPrivate& get(CVelmoraTabWidget& bar) { return *bar.d; }
 
     QString titleString;
     int tabCount = 0;
@@ -28,6 +29,9 @@ public:
     int widgetStackMarginBottom = 19;
     // The tab that has focus is yet to be named to assistive technology after a focus-in.
     bool focusNamePending = false;
+    // What the mouse wheel has turned over the tabs since the last notch counted, in eighths of a
+    // degree (TabBarWheel.h).
+    QPoint wheelTurned;
 };
 
 // The tab at `position`, in the bar's coordinates, or -1 where there is none.

@@ -2,20 +2,28 @@
 
 #include <cstdlib>
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QWheelEvent>
 
 #include "CVelmoraTabWidget_p.h"
 
 namespace {
 
+// One filter for every bar under an application object, which owns it: a bar costs no object of
+// its own for its wheel. What the wheel turned is kept in each bar's private part.
 class WheelOverTabs final : public QObject {
 public:
-    explicit WheelOverTabs(CVelmoraTabWidget* bar) : QObject(bar), bar(bar) {}
+    using QObject::QObject;
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != bar || event->type() != QEvent::Wheel)
+        if (event->type() != QEvent::Wheel)
             return false;
+        auto* bar = qobject_cast<CVelmoraTabWidget*>(watched);
+        if (!bar)
+            return false;
+        QPoint& turned = CVelmoraTabWidgetPrivate::get(*bar).wheelTurned;
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (tabAt(*bar, wheel->position().toPoint()) < 0) {
             turned = QPoint();
@@ -37,16 +45,15 @@ public:
         wheel->accept();
         return true;
     }
-
-private:
-    CVelmoraTabWidget* const bar;
-    // What the wheel has turned since the last notch counted, in eighths of a degree.
-    QPoint turned;
 };
 
 } // namespace
 
 void changeTabByWheel(CVelmoraTabWidget* bar)
 {
-    bar->installEventFilter(new WheelOverTabs(bar));
+    // Made anew under each application object, which deletes it with itself.
+    static QPointer<WheelOverTabs> filter;
+    if (!filter)
+        filter = new WheelOverTabs(QCoreApplication::instance());
+    bar->installEventFilter(filter);
 }

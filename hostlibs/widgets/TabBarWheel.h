@@ -7,5 +7,6 @@ class CVelmoraTabWidget;
 // stopping at the first and the last. Fine-grained wheels and touch pads count once their
 // movement one way adds up to a notch; turning back, or leaving the tabs, starts afresh. A wheel
 // elsewhere, over the pages inside the bar, is left to them and their parents. Kept out of the
-// class, an event filter owned by the bar, so that the bar's exported interface stays as it is.
+// class, an event filter that every bar shares, so that the bar's exported interface stays as it
+// is and a bar costs no object of its own for it.
 void changeTabByWheel(CVelmoraTabWidget* bar);
