@@ -72,6 +72,9 @@ ModuleUnderCheck::ModuleUnderCheck(const std::string& path) : path_(path)
     case ModuleLibrary::Failure::Folder:
         error_ = "a folder, not a library: " + path;
         return;
+    case ModuleLibrary::Failure::NotAFile:
+        error_ = library.cause + ", not a library: " + path;
+        return;
     case ModuleLibrary::Failure::NotLoadable:
         error_ = "not a loadable library: " + library.cause;
         return;
