@@ -79,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenModule{"broken_SynchronousPage", "requests.deferred"},
         BrokenModule{"broken_ForgetsRefusedPages", "hostile.no_widget"},
         BrokenModule{"broken_ThrowsOnAllocationFailure", "allocation.descriptors"},
+        BrokenModule{"broken_LeaksWhenAllocationFails", "allocation.window", "bytes left behind"},
         BrokenModule{"broken_DropsRepeatedRequests", "requests.content_once",
                      "twice, the window shows page"},
         BrokenModule{"broken_ExtraExport", "loading.exports"},
