@@ -14,7 +14,7 @@
 #include "CVelmoraTabWidget_p.h"
 #include "TabBarAccessible.h"
 #include "TabBarWheel.h"
-#include "TabTitleLines.h"
+#include "TabSprite.h"
 
 namespace {
 
@@ -26,10 +26,7 @@ constexpr int panelTop = 38;
 constexpr int panelRim = 4;
 constexpr int tabHeight = 30;
 constexpr int tabGap = 2;
-constexpr int tabCornerRadius = 3;
-constexpr int titlePadding = 4;
 constexpr int titlePixelSize = 10;
-constexpr int titleMaxLines = 2;
 // The focus mark: a line around the current tab's title, this far inside the tab's edges, in the
 // title's colour.
 constexpr int focusMarkInset = 2;
@@ -37,16 +34,6 @@ constexpr int focusMarkInset = 2;
 QColor orDefault(const QColor& colour, const QColor& fallback)
 {
     return colour.isValid() ? colour : fallback;
-}
-
-// A rectangle with its top corners rounded, the shape of a tab.
-QPainterPath tabShape(const QRectF& area)
-{
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    path.addRoundedRect(area, tabCornerRadius, tabCornerRadius);
-    path.addRect(area.adjusted(0, tabCornerRadius, 0, 0));
-    return path.simplified();
 }
 
 // A one-pixel line inside `tab`, drawn without antialiasing so that it stays crisp.
@@ -285,18 +272,13 @@ void CVelmoraTabWidget::paintEvent(QPaintEvent*)
     QFont titleFont = font();
     titleFont.setBold(true);
     titleFont.setPixelSize(titlePixelSize);
-    painter.setFont(titleFont);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QStringList titles = d->tabCount ? d->titleString.split(QLatin1Char(';')) : QStringList();
     for (int n = 0; n < d->tabCount; ++n) {
         const QRect body = visual(visual(tabRect(n)).adjusted(0, 0, -tabGap, 0));
         const bool current = n == d->current;
-        painter.fillPath(tabShape(body), current ? selected : d->disabledTabColour);
-        painter.setPen(current ? d->enabledFontColour : d->disabledFontColour);
-        const QRect textArea = body.adjusted(titlePadding, 0, -titlePadding, 0);
-        const QStringList lines =
-            tabTitleLines(titles.at(n), painter.fontMetrics(), textArea.width(), titleMaxLines);
-        painter.drawText(textArea, Qt::AlignCenter, lines.join(QLatin1Char('\n')));
+        const TabColours colours{background, current ? selected : d->disabledTabColour,
+                                 current ? d->enabledFontColour : d->disabledFontColour};
+        paintTab(painter, body, titles.at(n), titleFont, colours, layoutDirection());
         if (current && hasFocus())
             drawFocusMark(painter, body, d->enabledFontColour);
     }

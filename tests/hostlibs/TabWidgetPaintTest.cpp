@@ -3,6 +3,7 @@
 // in the disabled tab colour, titles in their font colours and inside their tabs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -10,6 +11,7 @@
 
 #include <QImage>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QTest>
 
 #include <patcheditor/CVelmoraTabWidget.h>
@@ -277,5 +279,85 @@ INSTANTIATE_TEST_SUITE_P(
         const bool rightToLeft = std::get<1>(info.param) == Qt::RightToLeft;
         return std::string(std::get<0>(info.param).name) + (rightToLeft ? "RightToLeft" : "");
     });
+
+// What a host may change on a bar it has painted: the next paint shows the bar as a new one with
+// those settings would look, for tabs are drawn once and kept, the same tab for every bar.
+struct BarSettings {
+    Look look = looks[1];
+    QString titles = QStringLiteral("INPUT;INPUT INSERT OUTPUT PATCH;LIST");
+    qreal letterSpacing = 0;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    int current = 1;
+};
+
+void apply(CVelmoraTabWidget& bar, const BarSettings& settings)
+{
+    bar.setLayoutDirection(settings.direction);
+    QPalette palette = bar.palette();
+    palette.setColor(bar.backgroundRole(), settings.look.background);
+    bar.setPalette(palette);
+    bar.setAutoFillBackground(true);
+    QFont font = bar.font();
+    font.setLetterSpacing(QFont::AbsoluteSpacing, settings.letterSpacing);
+    bar.setFont(font);
+    bar.setEnblFontColor(settings.look.enabledFont);
+    bar.setDisablFontColor(settings.look.disabledFont);
+    bar.setDisablTabColor(settings.look.disabledTab);
+    bar.setTabBGColour(settings.look.tabBackground);
+    bar.setTabWidth(settings.look.tabWidth);
+    bar.setTitleString(settings.titles);
+    bar.resize(500, 200);
+    bar.changeTab(settings.current);
+}
+
+struct Change {
+    const char* name;
+    std::function<void(BarSettings&)> apply;
+};
+
+void PrintTo(const Change& change, std::ostream* out)
+{
+    *out << change.name;
+}
+
+class ChangedBar : public ::testing::TestWithParam<Change> {};
+
+TEST_P(ChangedBar, RepaintsAsANewBarWithItsSettings)
+{
+    BarSettings before;
+    CVelmoraTabWidget bar;
+    apply(bar, before);
+    const QImage first = bar.grab().toImage();
+
+    BarSettings after = before;
+    GetParam().apply(after);
+    apply(bar, after);
+    const QImage repainted = bar.grab().toImage();
+
+    // Drawn with nothing kept from earlier paints.
+    QPixmapCache::clear();
+    CVelmoraTabWidget fresh;
+    apply(fresh, after);
+    const QImage expected = fresh.grab().toImage();
+    ASSERT_NE(expected, first) << "the change shows on no pixel";
+    EXPECT_EQ(repainted, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangedBar,
+    ::testing::Values(
+        Change{"Title", [](BarSettings& s) { s.titles = QStringLiteral("INPUT;OUTPUT;LIST"); }},
+        Change{"TabWidth", [](BarSettings& s) { s.look.tabWidth = 140; }},
+        Change{"Font", [](BarSettings& s) { s.letterSpacing = 2; }},
+        Change{"Direction", [](BarSettings& s) { s.direction = Qt::RightToLeft; }},
+        Change{"CurrentTab", [](BarSettings& s) { s.current = 2; }},
+        Change{"Background", [](BarSettings& s) { s.look.background = QColor(90, 10, 10); }},
+        Change{"TabColour", [](BarSettings& s) { s.look.tabBackground = QColor(10, 90, 10); }},
+        Change{"DisabledTabColour",
+               [](BarSettings& s) { s.look.disabledTab = QColor(10, 10, 90); }},
+        Change{"TitleColour", [](BarSettings& s) { s.look.enabledFont = QColor(255, 0, 255); }},
+        Change{"DisabledTitleColour",
+               [](BarSettings& s) { s.look.disabledFont = QColor(0, 255, 255); }}),
+    [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
 
 } // namespace
