@@ -445,6 +445,9 @@ void CTabDialog::createPageContent(tabDialogInfo& info, const QPointer<CTabDialo
     PendingContent content(handedOver.get());
     handedOver.release();
 
+    // Sized to its cell before the host shows it: shown at its default size first, it would be
+    // laid out twice over, once at that size and again at the page's.
+    content.get()->resize(info.page->contentsRect().size());
     const QPoint origin(0, 0);
     hostServices->EmbedComponent(content.get(), info.page, origin, true);
     if (!self || closeAccepted || !content.get())
