@@ -14,6 +14,23 @@ namespace {
 constexpr int tableRows = 32;
 constexpr int tableColumns = 8;
 
+void fillWithTable(QWidget* page)
+{
+    auto* layout = new QGridLayout(page);
+    layout->addWidget(new QTableWidget(tableRows, tableColumns, page), 0, 0);
+}
+
+// Made empty; its table comes with its first show, as a lazily filled page is usually written.
+class FilledOnShowPage : public QWidget {
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        if (!layout())
+            fillWithTable(this);
+        QWidget::showEvent(event);
+    }
+};
+
 QWidget* newEmptyPage()
 {
     return new QWidget;
@@ -22,9 +39,13 @@ QWidget* newEmptyPage()
 QWidget* newRealPage()
 {
     auto* page = new QWidget;
-    auto* layout = new QGridLayout(page);
-    layout->addWidget(new QTableWidget(tableRows, tableColumns, page), 0, 0);
+    fillWithTable(page);
     return page;
+}
+
+QWidget* newFilledOnShowPage()
+{
+    return new FilledOnShowPage;
 }
 
 QTabWidget* newTabWidget(QWidget* (*newPage)())
@@ -45,6 +66,16 @@ QTabWidget* newEmptyPageTabWidget()
 QTabWidget* newRealPageTabWidget()
 {
     return newTabWidget(newRealPage);
+}
+
+QTabWidget* newFilledOnShowTabWidget()
+{
+    return newTabWidget(newFilledOnShowPage);
+}
+
+QWidget* newPageTable()
+{
+    return new QTableWidget(tableRows, tableColumns);
 }
 
 } // namespace bench

@@ -24,7 +24,7 @@ HRESULT BenchComponentHost::EmbedComponent(QWidget* widget, QWidget* page, const
 
 HRESULT BenchComponentHost::CreateComponent(const Guid*, int, QWidget** widget, void*, void*)
 {
-    *widget = new QWidget;
+    *widget = makeContent_ ? makeContent_() : new QWidget;
     return S_OK;
 }
 
@@ -75,7 +75,9 @@ int currentTab(QWidget* window)
 void fail(const char* what)
 {
     std::fprintf(stderr, "patcheditor_bench: %s\n", what);
-    std::exit(2);
+    // Without the static destructors, which would take windows down under a live application.
+    std::fflush(stdout);
+    std::_Exit(2);
 }
 
 } // namespace bench

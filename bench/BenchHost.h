@@ -8,19 +8,24 @@ class QWidget;
 
 namespace bench {
 
-// Makes a plain widget for every page and places it as a host would. Keeps no record of what it
-// made, so long runs cost it nothing.
+// Makes a plain widget for every page, or what setContent names, and places it as a host would.
+// Keeps no record of what it made, so long runs cost it nothing.
 class BenchComponentHost final : public ComponentHostBase {
 public:
+    using ContentMaker = QWidget* (*)();
+
     HRESULT EmbedComponent(QWidget* widget, QWidget* page, const QPoint& position,
                            bool visible) override;
     HRESULT CreateComponent(const Guid* classId, int flags, QWidget** widget, void* reserved1,
                             void* reserved2) override;
 
     int embedded() const { return embedded_; }
+    // Null: a plain widget again.
+    void setContent(ContentMaker make) { makeContent_ = make; }
 
 private:
     int embedded_ = 0;
+    ContentMaker makeContent_ = nullptr;
 };
 
 // The host side of every benchmark: the dispatcher, the component host and the add-on of the module

@@ -27,6 +27,7 @@ int countInstructions(const std::string& name, int runs)
         return 2;
     }
     for (int i = 0; i < warmUpRuns; ++i) {
+        operation->prepare();
         operation->run();
         operation->tidy();
     }
@@ -34,6 +35,7 @@ int countInstructions(const std::string& name, int runs)
     // collected only between the toggles either way.
     CALLGRIND_START_INSTRUMENTATION;
     for (int i = 0; i < runs; ++i) {
+        operation->prepare();
         CALLGRIND_TOGGLE_COLLECT;
         operation->run();
         CALLGRIND_TOGGLE_COLLECT;

@@ -10,6 +10,7 @@
 #include "Anchors.h"
 #include "BenchHost.h"
 #include "BenchWindows.h"
+#include "FrameSpans.h"
 
 namespace bench {
 
@@ -170,6 +171,7 @@ std::vector<Operation> makeOperations()
         all.push_back({"growth/invoke-string/" + std::to_string(count), count,
                        [count] { postStringInvocations(count); }});
     }
+    addFrameSpans(all);
     return all;
 }
 

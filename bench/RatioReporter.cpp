@@ -29,6 +29,8 @@ const Ratio ratios[] = {
     {"growth/requests/10", "growth/requests/1000", 0},
     {"growth/requests/100000", "growth/requests/1000", 1.2},
     {"growth/invoke-string/100000", "growth/invoke-string/1000", 0},
+    {"paint/first/module", "paint/first/tabwidget-filled-on-show", 0.95},
+    {"paint/switch/module", "paint/switch/tabwidget-filled-on-show", 1.0},
 };
 
 constexpr const char* perUnitCounter = "ns_each";
@@ -83,7 +85,7 @@ void RatioReporter::Finalize()
 {
     ConsoleReporter::Finalize();
     std::printf("\nWall time per window or request, ours / anchor:\n");
-    std::printf("%-24s %-28s %11s %11s %7s %9s\n", "ours", "anchor", "ours ns", "anchor ns",
+    std::printf("%-24s %-38s %11s %11s %7s %9s\n", "ours", "anchor", "ours ns", "anchor ns",
                 "ratio", "target");
     for (const Ratio& ratio : ratios) {
         const double ours = nanosecondsEach(ratio.ours);
@@ -95,7 +97,7 @@ void RatioReporter::Finalize()
         if (ratio.target > 0)
             std::snprintf(target, sizeof target, "%s%.3g", value <= ratio.target ? "<=" : "MISS>",
                           ratio.target);
-        std::printf("%-24s %-28s %11.0f %11.0f %7.3f %9s\n", ratio.ours, ratio.anchor, ours, anchor,
+        std::printf("%-24s %-38s %11.0f %11.0f %7.3f %9s\n", ratio.ours, ratio.anchor, ours, anchor,
                     value, target);
     }
 }

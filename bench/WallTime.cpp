@@ -13,11 +13,13 @@ namespace {
 void runTimed(const Operation& operation, benchmark::State& state)
 {
     // First-use costs (fonts, styles, lazily built tables) stay out of the figures.
+    operation.prepare();
     operation.run();
     operation.tidy();
 
     double seconds = 0;
     for (auto _ : state) {
+        operation.prepare();
         const auto start = std::chrono::steady_clock::now();
         operation.run();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;

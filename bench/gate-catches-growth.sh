@@ -4,6 +4,8 @@
 #   - unchanged, it passes and prints every gated figure, marked within the tolerance;
 #   - with every window one object and a 208-byte block heavier (PATCHEDITOR_BENCH_EXTRA_BYTES:
 #     about 3 % of a window's heap; 10 % with 1 KiB), it fails and marks the heap figures OVER;
+#   - with every page of ours holding a second table (PATCHEDITOR_BENCH_HEAVIER_PAGES), it fails,
+#     marking both frame spans OVER and over their targets against the QTabWidget;
 #   - with a gated figure missing from the baseline, or a figure in the baseline that the gate no
 #     longer measures, it fails.
 #   bench/gate-catches-growth.sh BUILD_DIR
@@ -14,6 +16,7 @@ scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 # The figures the gate must compare; a name dropped from its list fails here.
 gated=(instructions/construct/module instructions/open/module instructions/request/module
+  instructions/paint/first/module instructions/paint/switch/module
   heap/window-before-content heap/window-after-one-page)
 
 failed=0
@@ -47,6 +50,15 @@ for bytes in 208 1024; do
   for name in heap/window-before-content heap/window-after-one-page; do
     grep -qE "^$name .* OVER$" <<<"$output" || fail "$name is not marked OVER with $bytes bytes more"
   done
+done
+
+echo "--- every page of ours a second table heavier: fails on both frame spans"
+gate 1 "$scratch/base.txt" PATCHEDITOR_BENCH_HEAVIER_PAGES=1
+for span in first switch; do
+  grep -qE "^instructions/paint/$span/module .* OVER$" <<<"$output" ||
+    fail "the $span span is not marked OVER with heavier pages"
+  grep -qE "^span $span .*MISSED$" <<<"$output" ||
+    fail "the $span span is not marked over its target with heavier pages"
 done
 
 echo "--- a gated figure missing from the baseline: fails"

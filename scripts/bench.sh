@@ -35,12 +35,18 @@ if ! command -v valgrind >/dev/null; then
   exit 0
 fi
 
-echo "=== instructions (callgrind, per window or request)"
+echo "=== instructions (callgrind, per window, request or span)"
 declare -A perUnit
 for name in construct/module construct/tabwidget-empty construct/tabwidget-real \
   open/module open/direct request/module request/invoke-string request/invoke-functor; do
   perUnit[$name]=$(callgrind_count "$bench" "$name" 10)
-  printf '  %-28s %12d\n' "$name" "${perUnit[$name]}"
+  printf '  %-38s %12d\n' "$name" "${perUnit[$name]}"
+done
+# The frame spans repeat the same work run after run; three runs suffice.
+for name in paint/first/module paint/first/tabwidget-filled-on-show paint/switch/module \
+  paint/switch/tabwidget-filled-on-show; do
+  perUnit[$name]=$(callgrind_count "$bench" "$name" 3)
+  printf '  %-38s %12d\n' "$name" "${perUnit[$name]}"
 done
 
 echo "=== instruction ratios, ours / anchor"
@@ -49,7 +55,7 @@ ratio() {
     BEGIN {
       r = ours / anchor
       verdict = target == "-" ? "-" : (r <= target ? "<=" target : "MISS>" target)
-      printf "  %-24s %-28s %7.3f %9s\n", a, b, r, verdict
+      printf "  %-24s %-38s %7.3f %9s\n", a, b, r, verdict
     }'
 }
 ratio construct/module construct/tabwidget-empty 0.30
@@ -57,3 +63,5 @@ ratio construct/module construct/tabwidget-real 0.015
 ratio open/module open/direct 1.2
 ratio request/module request/invoke-string 1.0
 ratio request/module request/invoke-functor -
+ratio paint/first/module paint/first/tabwidget-filled-on-show 0.95
+ratio paint/switch/module paint/switch/tabwidget-filled-on-show 1.0

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # The instruction-count gate: counts, under callgrind, the instructions of a window's construction,
-# of opening a window to its first page and of one page request, measures the heap of one window,
-# and compares each figure with bench/perf-baseline.txt. It fails when a figure grows by more than
-# the tolerance (2 %); a figure that falls by more says that the baseline may be rewritten.
+# of opening a window to its first page, of one page request, and of the spans until the screen
+# holds a page's final frame (the window's first show, a switch key to a page not visited yet);
+# measures the heap of one window; and compares each figure with bench/perf-baseline.txt. It fails
+# when a figure grows by more than the tolerance (2 %), and when a span costs more than its target
+# share of the same span of a QTabWidget whose pages are filled on their first show (first show
+# 0.95, switch 1.0); a figure that falls by more than the tolerance says that the baseline may be
+# rewritten.
 #   scripts/perf-gate.sh              build the benchmarks, measure, compare
 #   scripts/perf-gate.sh --update     measure and rewrite the baseline (say why in the commit)
 #   --build-dir DIR                   the build to use (default build/default, the debug build CI
@@ -48,8 +52,14 @@ trap 'rm -rf "$scratch"' EXIT
 source scripts/bench-env.sh
 
 declare -A figure
+spans=(paint/first/module paint/first/tabwidget-filled-on-show paint/switch/module
+  paint/switch/tabwidget-filled-on-show)
 for name in construct/module construct/tabwidget-empty open/module request/module; do
   figure[instructions/$name]=$(callgrind_count "$bench" "$name" "$runs")
+done
+# A span is the same work run after run, each some ten million instructions: three runs suffice.
+for name in "${spans[@]}"; do
+  figure[instructions/$name]=$(callgrind_count "$bench" "$name" 3)
 done
 while read -r name bytes; do
   figure[$name]=$bytes
@@ -57,15 +67,17 @@ done < <(GLIBC_TUNABLES=glibc.malloc.tcache_count=0 "$bench" --heap=window | gre
 
 # Gated: the module's figures. The QTabWidget anchors are Qt's own, printed for the ratios.
 gated=(instructions/construct/module instructions/open/module instructions/request/module
+  instructions/paint/first/module instructions/paint/switch/module
   heap/window-before-content heap/window-after-one-page)
-anchors=(instructions/construct/tabwidget-empty heap/tabwidget-empty)
+anchors=(instructions/construct/tabwidget-empty heap/tabwidget-empty
+  instructions/paint/first/tabwidget-filled-on-show instructions/paint/switch/tabwidget-filled-on-show)
 
 if [ "$update" = 1 ]; then
   {
     echo "# The instruction-count gate's baseline (scripts/perf-gate.sh; rewritten by --update)."
     echo "# Build: $build ($(awk -F= '/^CMAKE_BUILD_TYPE:/ { print $2 }' "$build/CMakeCache.txt")),"
     echo "# Qt $(qtpaths6 --qt-version 2>/dev/null || echo '?'), $(c++ --version | head -1)."
-    echo "# Instructions per window or request (callgrind), heap in bytes per window."
+    echo "# Instructions per window, request or span (callgrind), heap in bytes per window."
     for name in "${gated[@]}" "${anchors[@]}"; do
       echo "$name ${figure[$name]}"
     done
@@ -79,12 +91,12 @@ while read -r name value; do
 done < <(grep -v '^#' "$baseline")
 
 status=0
-printf '%-40s %12s %12s %9s\n' figure measured baseline change
+printf '%-52s %12s %12s %9s\n' figure measured baseline change
 for name in "${gated[@]}" "${anchors[@]}"; do
   value=${figure[$name]:-}
   old=${base[$name]:-}
   if [ -z "$value" ] || [ -z "$old" ]; then
-    printf '%-40s %12s %12s %9s  MISSING\n' "$name" "${value:--}" "${old:--}" -
+    printf '%-52s %12s %12s %9s  MISSING\n' "$name" "${value:--}" "${old:--}" -
     status=1
     continue
   fi
@@ -94,20 +106,33 @@ for name in "${gated[@]}" "${anchors[@]}"; do
       mark = gated == "" ? "(anchor)" : (c > t ? "OVER" : (c < -t ? "below: --update may record it" : "ok"))
       printf "%+8.2f%%  %s", c, mark
     }')
-  printf '%-40s %12d %12d %s\n' "$name" "$value" "$old" "$verdict"
+  printf '%-52s %12d %12d %s\n' "$name" "$value" "$old" "$verdict"
   [[ $verdict == *OVER ]] && status=1
 done
 for name in "${!base[@]}"; do
   if [[ " ${gated[*]} ${anchors[*]} " != *" $name "* ]]; then
-    printf '%-40s %12s %12s %9s  NOT MEASURED\n' "$name" - "${base[$name]}" -
+    printf '%-52s %12s %12s %9s  NOT MEASURED\n' "$name" - "${base[$name]}" -
     status=1
   fi
 done
 awk -v c="${figure[instructions/construct/module]}" -v a="${figure[instructions/construct/tabwidget-empty]}" \
   -v h="${figure[heap/window-before-content]}" -v ha="${figure[heap/tabwidget-empty]}" 'BEGIN {
     printf "ratios: construction %.3f of an empty-page QTabWidget, heap %.3f\n", c / a, h / ha }'
+# span ours-to-anchor target: a span over its target fails the gate, whatever the baseline says.
+spanTarget() {
+  awk -v ours="${figure[instructions/paint/$1/module]}" -v target="$2" -v name="$1" \
+    -v anchor="${figure[instructions/paint/$1/tabwidget-filled-on-show]}" 'BEGIN {
+      r = ours / anchor
+      printf "span %-6s %.3f of a QTabWidget filled on first show, target %s  %s\n", name, r,
+        target, r <= target ? "ok" : "MISSED"
+      exit r <= target ? 0 : 1 }'
+}
+spanTarget first 0.95 || { status=1; missed=1; }
+spanTarget switch 1.0 || { status=1; missed=1; }
 if [ "$status" = 0 ]; then
-  echo "perf-gate: every figure within $tolerance % of the baseline"
+  echo "perf-gate: every figure within $tolerance % of the baseline, every span within its target"
+elif [ "${missed:-0}" = 1 ]; then
+  echo "perf-gate: FAILED: a span costs more than its target share of the QTabWidget's"
 else
   echo "perf-gate: FAILED: a figure grew by more than $tolerance % (or is missing, or is in the" \
     "baseline and no longer measured)"
