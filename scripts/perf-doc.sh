@@ -60,9 +60,9 @@ for line in gate:
         rows.append([f"`{m[1]}`", number(m[2]), number(m[3]), m[4], m[5]])
 out += table(["Figure", "Measured", "Baseline", "Change", "Verdict"], rows,
              [False, True, True, True, False])
-out += [""] + [f"{line}" + "  " for line in gate if line.startswith(("ratios:", "perf-gate:"))] + [""]
+out += [""] + [f"{line}" + "  " for line in gate if line.startswith(("ratios:", "span ", "perf-gate:"))] + [""]
 
-out += ["### Instructions: release build (callgrind, per window or request)", ""]
+out += ["### Instructions: release build (callgrind, per window, request or span)", ""]
 rows = [l.split() for l in section(bench, "=== instructions (") if l.strip()]
 out += table(["Case", "Instructions"], [[f"`{r[0]}`", number(r[1])] for r in rows], [False, True])
 out += [""]
