@@ -11,6 +11,7 @@
 
 #include "patchhost/Diagnostics.h"
 #include "patchhost/HostCatalogue.h"
+#include "patchhost/IniComments.h"
 
 namespace {
 
@@ -48,37 +49,18 @@ bool looksLikeIni(const QByteArray& bytes)
     return true;
 }
 
-// The comment lines (and blank ones among them) that open the file, before its first group.
-QByteArray leadingComments(const QByteArray& bytes)
-{
-    qsizetype end = 0;
-    qsizetype commentsEnd = 0;
-    while (end < bytes.size()) {
-        qsizetype next = bytes.indexOf('\n', end);
-        next = next < 0 ? bytes.size() : next + 1;
-        const QByteArray line = bytes.mid(end, next - end).trimmed();
-        if (!line.isEmpty() && !line.startsWith(';') && !line.startsWith('#'))
-            break;
-        end = next;
-        if (!line.isEmpty())
-            commentsEnd = end;
-    }
-    return bytes.left(commentsEnd);
-}
-
-// Puts `comments` back at the top of the file that QSettings wrote without them.
-bool restoreComments(const QString& path, const QByteArray& comments)
+// Puts the comments read with the file back into the file that QSettings wrote without them.
+bool restoreComments(const QString& path, const QList<IniComment>& comments)
 {
     if (comments.isEmpty())
         return true;
     QFile written(path);
     if (!written.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = written.readAll();
+    const QByteArray bytes = withIniComments(written.readAll(), comments);
     written.close();
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(comments + bytes) == comments.size() + bytes.size() && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 // The entry's position, clamped; none when it has none or not as two numbers, and the window is
@@ -166,7 +148,7 @@ SavedSession SettingsStore::load(const HostCatalogue& catalogue)
     if (QFileInfo(path_).isFile() && file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     identity_ = FileIdentity::of(path_, bytes);
-    comments_ = leadingComments(bytes);
+    comments_ = iniCommentsOf(bytes);
     const QString problem = problemWith(bytes, catalogue);
     if (problem.isEmpty())
         return held_;
@@ -316,7 +298,7 @@ void SettingsStore::save(const SavedSession& session)
             return;
         }
     }
-    // QSettings writes no comments: those that opened the file open it again.
+    // QSettings writes no comments: each goes back before the group or key it stood before.
     if (!restoreComments(path_, comments_))
         reportWarning(QStringLiteral("could not keep the comments of settings file %1").arg(path_));
     held_ = session;

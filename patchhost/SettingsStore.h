@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include "patchhost/FileIdentity.h"
+#include "patchhost/IniComments.h"
 
 class HostCatalogue;
 class QSettings;
@@ -80,8 +81,8 @@ private:
     // What the file held when read or last written.
     SavedSession held_;
     FileIdentity identity_;
-    // The comment lines that open the file, kept there when it is written.
-    QByteArray comments_;
+    // The file's comments, each put back before the line it stood before when it is written.
+    QList<IniComment> comments_;
     // Window entries that are not opened, written back as they were found.
     std::vector<SettingsEntry> kept_;
 };

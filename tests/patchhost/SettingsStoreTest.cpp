@@ -89,6 +89,19 @@ const SettingsFile settingsFiles[] = {
      0,
      "",
      {"; kept by hand\n[patchhost]"}},
+    {"CommentsThroughout",
+     "; kept by hand\n[patchhost]\n# the format\nformat=1\nwindows\\size=1\n"
+     "; the first window\nwindows\\1\\kind=2\nwindows\\1\\privateData=4\n"
+     "; where it was\n; on the left screen\nwindows\\1\\x=40\nwindows\\1\\y=50\n"
+     "[other]\n; not ours\nkey=value\n; the end\n",
+     {2},
+     QPoint(40, 50),
+     0,
+     "",
+     {"; kept by hand\n[patchhost]", "# the format\nformat=1",
+      "; the first window\nwindows\\1\\kind=2",
+      "; where it was\n; on the left screen\nwindows\\1\\x=40", "; not ours\nkey=value",
+      "; the end\n"}},
     {"EntriesNotUnderstood",
      "[patchhost]\nformat=1\nwindows\\size=3\nwindows\\1\\kind=9\nwindows\\1\\privateData=0\n"
      "windows\\2\\kind=6\nwindows\\2\\privateData=2\nwindows\\2\\x=ten\n"
