@@ -31,8 +31,8 @@ QString spriteKey(const QSize& size, const QString& title, const QFont& font,
 {
     const QChar separator(u'\x1f');
     return QLatin1String("hostwidgets/tab") % separator % QString::number(size.width()) %
-           QLatin1Char('x') % QString::number(size.height()) % separator % font.key() %
-           separator % QString::number(colours.behind.rgba64()) % separator %
+           QLatin1Char('x') % QString::number(size.height()) % separator % font.key() % separator %
+           QString::number(colours.behind.rgba64()) % separator %
            QString::number(colours.tab.rgba64()) % separator %
            QString::number(colours.title.rgba64()) % separator % QString::number(int(direction)) %
            separator % QString::number(ratio) % separator % title;
