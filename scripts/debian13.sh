@@ -36,7 +36,7 @@ scripts/debian-chroot.sh trixie-build -- bash -c '
   fi
   for preset in default asan; do
     echo "=== debian13: $preset: tests"
-    ctest --preset $preset -j "$JOBS"
+    scripts/ctest-all.sh --preset $preset -j "$JOBS"
   done
   echo "=== debian13: tsan: threaded tests"
   ctest --preset tsan -j "$JOBS" -L threads'

@@ -14,15 +14,16 @@ demo_packages=(
 )
 
 # The tests, the sanitizer, layout and ABI checks and the benchmarks add these; the x11 tests a
-# window manager (openbox) and xprop/xwininfo (x11-utils); the wayland tests a compositor (weston,
-# headless) and Qt's Wayland platform; the SDK's reference doxygen; the Debian packages dpkg-dev
+# window manager (openbox) and xprop/xwininfo (x11-utils); the wayland tests two compositors
+# (weston, headless, and sway, whose headless backend takes the keys wtype types) and Qt's Wayland
+# platform; the SDK's reference doxygen; the Debian packages dpkg-dev
 # (dpkg-shlibdeps finds their library dependencies) and file.
 packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-multilib
   valgrind xvfb xauth xdotool dbus-daemon at-spi2-core python3-pyatspi
   openbox x11-utils
-  weston qt6-wayland
+  weston sway wtype qt6-wayland
   abigail-tools doxygen
   dpkg-dev file
 )

@@ -37,11 +37,11 @@ cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target $(grep -v '^#' scripts/threaded-test-programs.txt)
 
 echo "=== default: tests"
-ctest --preset default -j "$jobs"
+scripts/ctest-all.sh --preset default -j "$jobs"
 echo "=== performance: the instruction-count gate on the default build's benchmarks"
 scripts/perf-gate.sh --no-build
 echo "=== asan: tests"
-ctest --preset asan -j "$jobs"
+scripts/ctest-all.sh --preset asan -j "$jobs"
 echo "=== tsan: threaded tests"
 ctest --preset tsan -j "$jobs" -L threads
 

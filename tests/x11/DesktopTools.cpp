@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTest>
 
@@ -38,9 +41,58 @@ QString windowNamed(const QString& title)
     return found.section(QLatin1Char('\n'), 0, 0);
 }
 
+namespace {
+
+// One xdotool key chord as wtype's arguments: modifiers held (-M), the key (-k), released (-m).
+QStringList wtypeChord(const QString& chord)
+{
+    QStringList parts = chord.split(QLatin1Char('+'));
+    const QString key = parts.takeLast();
+    QStringList arguments;
+    for (const QString& modifier : parts)
+        arguments << QStringLiteral("-M") << modifier.toLower();
+    arguments << QStringLiteral("-k") << key;
+    for (auto modifier = parts.crbegin(); modifier != parts.crend(); ++modifier)
+        arguments << QStringLiteral("-m") << modifier->toLower();
+    return arguments;
+}
+
+// The titles of the windows in sway's tree, read from its JSON.
+void collectTitles(const QJsonObject& node, QStringList& titles)
+{
+    if (node.value(QLatin1String("type")).toString().endsWith(QLatin1String("con")) &&
+        node.contains(QLatin1String("pid")))
+        titles << node.value(QLatin1String("name")).toString();
+    for (const char* children : {"nodes", "floating_nodes"})
+        for (const QJsonValue& child : node.value(QLatin1String(children)).toArray())
+            collectTitles(child.toObject(), titles);
+}
+
+} // namespace
+
 void pressKeys(const QStringList& keys)
 {
-    xdotool(QStringList{"key", "--clearmodifiers", "--delay", "80"} + keys);
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        xdotool(QStringList{"key", "--clearmodifiers", "--delay", "80"} + keys);
+        return;
+    }
+    for (const QString& chord : keys) {
+        run(QStringLiteral("wtype"), wtypeChord(chord));
+        QTest::qWait(80);
+    }
+}
+
+bool swayHasWindow(const QString& title)
+{
+    QStringList titles;
+    const QString tree = run(QStringLiteral("swaymsg"), {"-t", "get_tree", "--raw"});
+    collectTitles(QJsonDocument::fromJson(tree.toUtf8()).object(), titles);
+    return titles.contains(title);
+}
+
+void swayFocus(const QString& title)
+{
+    run(QStringLiteral("swaymsg"), {QStringLiteral("[title=\"^%1$\"] focus").arg(title)});
 }
 
 QString readAtSpi(const QString& script, const QStringList& arguments)

@@ -6,15 +6,20 @@
 #include <QStringList>
 
 // What the x11 and wayland tests do on the display as a user and a screen reader would: xdotool for
-// windows and real key presses (through the XTEST extension, X11 only), the AT-SPI scripts in
-// Python for the accessibility tree. A tool that fails or does not finish is a test failure.
+// windows and real key presses on X11 (through the XTEST extension), wtype and swaymsg on sway (its
+// virtual keyboard, its window tree), the AT-SPI scripts in Python for the accessibility tree. A
+// tool that fails or does not finish is a test failure.
 
 // Runs xdotool; its output without the final newline, or an empty string when it failed.
 QString xdotool(const QStringList& arguments);
 // The first visible window whose title is exactly `title`, waiting for it to appear.
 QString windowNamed(const QString& title);
-// Real key presses, to the window that has the keyboard focus.
+// Real key presses, to the window that has the keyboard focus, each as xdotool names it
+// ("ctrl+shift+Tab"): through xdotool on X11, through wtype on Wayland.
 void pressKeys(const QStringList& keys);
+// On sway: whether a window titled exactly `title` is in the tree; gives it the focus.
+bool swayHasWindow(const QString& title);
+void swayFocus(const QString& title);
 // Turns the test's event loop until `done` holds, for five seconds at most; whether it holds.
 bool within5s(const std::function<bool()>& done);
 // Waits, five seconds at most, for `application` to show assistive technology a page tab list.
