@@ -68,13 +68,20 @@ protected:
         }
     }
 
-    // Ctrl+5 in the main window; whether the editor came up with its tabs over AT-SPI.
+    // Ctrl+5 in the main window, once the program has it active with the focus in it (the
+    // compositor's word comes first); whether the editor came up with its tabs over AT-SPI.
     bool openEditorByKey()
     {
         swayFocus(application);
+        QString focused;
+        const bool mainWindowActive = within5s([&] {
+            focused = readAtSpi(QStringLiteral(FOCUSED_OBJECT_SCRIPT), {application}).trimmed();
+            return focused.startsWith(application + QLatin1Char('\t'));
+        });
+        EXPECT_TRUE(mainWindowActive)
+            << "focus in the main window: \"" << focused.toStdString() << '"';
         pressKeys({"ctrl+5"});
-        return within5s([] { return swayHasWindow(editorTitle); }) &&
-               showsPageTabs(application);
+        return within5s([] { return swayHasWindow(editorTitle); }) && showsPageTabs(application);
     }
 
     int savedTab()
