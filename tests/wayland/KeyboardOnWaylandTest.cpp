@@ -5,8 +5,6 @@
 // read over AT-SPI as a screen reader reads them; the windows from the compositor's tree.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSettings>
@@ -14,58 +12,30 @@
 #include <QTest>
 
 #include "DesktopTools.h"
+#include "HostOnWayland.h"
 
 namespace {
 
 const QString application = QStringLiteral("patchhost");
 const QString editorTitle = QStringLiteral("Patch Editor");
 
-// The page tabs AT-SPI lists, one per tab, " | " between them: the name, then "selected" and
-// "focused" where those states are set.
-std::string pageTabs()
-{
-    const QStringList tabs =
-        readAtSpi(QStringLiteral(PAGE_TABS_SCRIPT), {application}).split('\n', Qt::SkipEmptyParts);
-    return tabs.join(QStringLiteral(" | ")).replace('\t', ' ').toStdString();
-}
-
-// What AT-SPI should list with tab `current` focused.
-std::string expectedPageTabs(int current)
-{
-    QStringList tabs = {"INPUT PATCH",         "OUTPUT PATCH",     "INPUT INSERT PATCH",
-                        "OUTPUT INSERT PATCH", "DIRECT OUT PATCH", "PATCH LIST"};
-    tabs[current] += QStringLiteral(" selected focused");
-    return tabs.join(QStringLiteral(" | ")).toStdString();
-}
-
 bool showsFocusedTab(int current)
 {
-    return within5s([current] { return pageTabs() == expectedPageTabs(current); });
+    return within5s(
+        [current] { return pageTabsOverAtSpi(application) == expectedPageTabs(current); });
 }
 
-class KeysOnWayland : public ::testing::Test {
+class KeysOnWayland : public HostOnWayland {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-            << QGuiApplication::platformName().toStdString();
-        ASSERT_TRUE(folder.isValid());
-        settingsPath = folder.filePath(QStringLiteral("patchhost.ini"));
+        HostOnWayland::SetUp();
+        if (HasFatalFailure())
+            return;
         host.setProcessChannelMode(QProcess::ForwardedChannels);
         host.start(QStringLiteral(PATCHHOST_PROGRAM), {QStringLiteral("--settings"), settingsPath});
         ASSERT_TRUE(host.waitForStarted());
         ASSERT_TRUE(within5s([] { return swayHasWindow(application); })) << "no main window";
-    }
-
-    void TearDown() override
-    {
-        if (host.state() != QProcess::NotRunning) {
-            host.terminate();
-            if (!host.waitForFinished(10000)) {
-                host.kill();
-                host.waitForFinished(10000);
-            }
-        }
     }
 
     // Ctrl+5 in the main window, once the program has it active with the focus in it (the
@@ -93,30 +63,26 @@ protected:
         saved.setArrayIndex(0);
         return saved.value(QStringLiteral("privateData")).toInt();
     }
-
-    QTemporaryDir folder;
-    QString settingsPath;
-    QProcess host;
 };
 
 TEST_F(KeysOnWayland, CtrlFiveOpensTheEditorTheSwitchKeysWalkItsTabsQuitSavesTheTab)
 {
     ASSERT_TRUE(openEditorByKey());
     // Opened at Input Patch, the tab bar focused.
-    EXPECT_TRUE(showsFocusedTab(0)) << pageTabs();
+    EXPECT_TRUE(showsFocusedTab(0)) << pageTabsOverAtSpi(application);
 
     pressKeys({"ctrl+Tab", "ctrl+Tab"});
-    EXPECT_TRUE(showsFocusedTab(2)) << pageTabs();
+    EXPECT_TRUE(showsFocusedTab(2)) << pageTabsOverAtSpi(application);
     // On past the last tab to the first, and back past the first to the last; the same two ways
     // round with Ctrl+PgDown and Ctrl+PgUp.
     pressKeys({"ctrl+Tab", "ctrl+Tab", "ctrl+Tab", "ctrl+Tab"});
-    EXPECT_TRUE(showsFocusedTab(0)) << pageTabs();
+    EXPECT_TRUE(showsFocusedTab(0)) << pageTabsOverAtSpi(application);
     pressKeys({"ctrl+shift+Tab"});
-    EXPECT_TRUE(showsFocusedTab(5)) << pageTabs();
+    EXPECT_TRUE(showsFocusedTab(5)) << pageTabsOverAtSpi(application);
     pressKeys({"ctrl+Next"});
-    EXPECT_TRUE(showsFocusedTab(0)) << pageTabs();
+    EXPECT_TRUE(showsFocusedTab(0)) << pageTabsOverAtSpi(application);
     pressKeys({"ctrl+Prior"});
-    EXPECT_TRUE(showsFocusedTab(5)) << pageTabs();
+    EXPECT_TRUE(showsFocusedTab(5)) << pageTabsOverAtSpi(application);
 
     // The host's Quit key, pressed in the editor window.
     pressKeys({"ctrl+q"});
@@ -134,10 +100,11 @@ TEST_F(KeysOnWayland, EachCloseKeyClosesTheEditorAndCtrlFiveBringsItBackAtItsTab
     for (const char* closeKey : {"ctrl+w", "ctrl+F4"}) {
         SCOPED_TRACE(closeKey);
         ASSERT_TRUE(openEditorByKey());
-        EXPECT_TRUE(showsFocusedTab(tab)) << "not at the tab it was left at: " << pageTabs();
+        EXPECT_TRUE(showsFocusedTab(tab))
+            << "not at the tab it was left at: " << pageTabsOverAtSpi(application);
         pressKeys({"ctrl+Tab"});
         tab = (tab + 1) % 6;
-        EXPECT_TRUE(showsFocusedTab(tab)) << pageTabs();
+        EXPECT_TRUE(showsFocusedTab(tab)) << pageTabsOverAtSpi(application);
 
         // Escape is the page's, and leaves the window open.
         pressKeys({"Escape"});
@@ -150,7 +117,7 @@ TEST_F(KeysOnWayland, EachCloseKeyClosesTheEditorAndCtrlFiveBringsItBackAtItsTab
         EXPECT_EQ(host.state(), QProcess::Running) << "closing the editor ended the host";
     }
     ASSERT_TRUE(openEditorByKey());
-    EXPECT_TRUE(showsFocusedTab(tab)) << pageTabs();
+    EXPECT_TRUE(showsFocusedTab(tab)) << pageTabsOverAtSpi(application);
 }
 
 } // namespace

@@ -11,39 +11,16 @@
 #include <QTemporaryDir>
 
 #include "DesktopTools.h"
+#include "HostOnWayland.h"
 
 namespace {
 
-class PatchHostOnWayland : public ::testing::Test {
+class PatchHostOnWayland : public HostOnWayland {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-            << QGuiApplication::platformName().toStdString();
-        ASSERT_TRUE(folder.isValid());
-        settingsPath = folder.filePath(QStringLiteral("patchhost.ini"));
-    }
-
-    void TearDown() override
-    {
-        // Asked to end first, so that the demo host ends the process that shows its windows too.
-        if (host.state() != QProcess::NotRunning) {
-            host.terminate();
-            if (!host.waitForFinished(10000)) {
-                host.kill();
-                host.waitForFinished(10000);
-            }
-        }
-    }
-
     static void press(const QString& role, const QString& name)
     {
         readAtSpi(QStringLiteral(PRESS_SCRIPT), {"patchhost", role, name});
     }
-
-    QTemporaryDir folder;
-    QString settingsPath;
-    QProcess host;
 };
 
 TEST_F(PatchHostOnWayland, ASessionKeepsTheTabAndLeavesThePlaceToTheCompositor)

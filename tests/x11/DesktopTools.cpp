@@ -128,3 +128,29 @@ QString selectedPageTab(const QString& application)
     }
     return {};
 }
+
+std::string pageTabsOverAtSpi(const QString& application)
+{
+    const QStringList tabs =
+        readAtSpi(QStringLiteral(PAGE_TABS_SCRIPT), {application}).split('\n', Qt::SkipEmptyParts);
+    return tabs.join(QStringLiteral(" | ")).replace('\t', ' ').toStdString();
+}
+
+std::string expectedPageTabs(int current)
+{
+    QStringList tabs = {"INPUT PATCH",         "OUTPUT PATCH",     "INPUT INSERT PATCH",
+                        "OUTPUT INSERT PATCH", "DIRECT OUT PATCH", "PATCH LIST"};
+    tabs[current] += QStringLiteral(" selected focused");
+    return tabs.join(QStringLiteral(" | ")).toStdString();
+}
+
+void endProgram(QProcess& program)
+{
+    if (program.state() == QProcess::NotRunning)
+        return;
+    program.terminate();
+    if (!program.waitForFinished(10000)) {
+        program.kill();
+        program.waitForFinished(10000);
+    }
+}

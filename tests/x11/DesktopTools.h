@@ -1,9 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <QString>
 #include <QStringList>
+
+class QProcess;
 
 // What the x11 and wayland tests do on the display as a user and a screen reader would: xdotool for
 // windows and real key presses on X11 (through the XTEST extension), wtype and swaymsg on sway (its
@@ -29,3 +32,11 @@ bool showsPageTabs(const QString& application);
 QString selectedPageTab(const QString& application);
 // Runs one of the AT-SPI reader scripts with the Python that with-x-server.sh found; its output.
 QString readAtSpi(const QString& script, const QStringList& arguments);
+// The page tabs that `application` shows assistive technology over AT-SPI, one per tab, " | "
+// between them: the name, then "selected" and "focused" where those states are set.
+std::string pageTabsOverAtSpi(const QString& application);
+// What that lists for the patch editor's tabs with tab `current` selected and focused.
+std::string expectedPageTabs(int current);
+// Ends a program the test started: asked first, so that it ends what it started too (the demo
+// host the process that shows its windows), killed when it does not.
+void endProgram(QProcess& program);

@@ -120,24 +120,6 @@ bool contains(const QImage& screen, const QRect& area, const QColor& colour)
     return false;
 }
 
-// The page tabs that `application` shows assistive technology over AT-SPI, one per tab, " | "
-// between them: the name, then "selected" and "focused" where those states are set.
-std::string pageTabsOverAtSpi(const QString& application)
-{
-    const QStringList tabs =
-        readAtSpi(QStringLiteral(PAGE_TABS_SCRIPT), {application}).split('\n', Qt::SkipEmptyParts);
-    return tabs.join(QStringLiteral(" | ")).replace('\t', ' ').toStdString();
-}
-
-// What AT-SPI should list for the patch editor's tabs with tab `current` focused.
-std::string expectedPageTabs(int current)
-{
-    QStringList tabs = {"INPUT PATCH",         "OUTPUT PATCH",     "INPUT INSERT PATCH",
-                        "OUTPUT INSERT PATCH", "DIRECT OUT PATCH", "PATCH LIST"};
-    tabs[current] += QStringLiteral(" selected focused");
-    return tabs.join(QStringLiteral(" | ")).toStdString();
-}
-
 TEST(KeyboardSession, CtrlFiveOpensTheEditorCtrlTabWalksItsTabsQuitSavesTheTab)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));

@@ -33,14 +33,7 @@ public:
     // Asked to end first: the demo host hands the signal on to the process that shows its windows
     // and waits for it, so that no window of it is left for the next test to find. Killed if it
     // does not end.
-    ~Program()
-    {
-        process.terminate();
-        if (!process.waitForFinished(10000)) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
+    ~Program() { endProgram(process); }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
