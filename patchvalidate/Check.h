@@ -53,6 +53,8 @@ struct CheckContext {
     void (*at)(const std::string& where);
     // A session file for sessions.replay.
     std::string replayFile;
+    // The test's time limit (--timeout-ms), within which a check that can run long ends itself.
+    int timeoutMs;
 
     // Says in the note that a part of the check does not apply to this module, and why.
     void notApplicable(const std::string& why)

@@ -49,7 +49,7 @@ std::uint64_t checkSeed(std::uint64_t runSeed, const std::string& name)
 }
 
 CheckResult runCheckHere(const Check& check, CheckEnvironment& environment, int strictness,
-                         std::uint64_t seed, const std::string& replayFile)
+                         std::uint64_t seed, const std::string& replayFile, int timeoutMs)
 {
     CheckResult result{check.name, check.group, Outcome::Passed, 0, {}};
     const std::uint64_t ownSeed = checkSeed(seed, check.name);
@@ -60,7 +60,8 @@ CheckResult runCheckHere(const Check& check, CheckEnvironment& environment, int 
                          std::mt19937_64(ownSeed),
                          std::string(),
                          reportPlace,
-                         replayFile};
+                         replayFile,
+                         timeoutMs};
     const auto start = std::chrono::steady_clock::now();
     try {
         check.run(context);

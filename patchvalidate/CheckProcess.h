@@ -12,7 +12,7 @@ struct Check;
 // Whatever the check or the module throws becomes the result, and so does what the module left
 // changed in the process (which is then put back).
 CheckResult runCheckHere(const Check& check, CheckEnvironment& environment, int strictness,
-                         std::uint64_t seed, const std::string& replayFile);
+                         std::uint64_t seed, const std::string& replayFile, int timeoutMs);
 
 // The seed of one check: the run's seed mixed with the check's name, so that a filter or another
 // order does not change what a check draws.

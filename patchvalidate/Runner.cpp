@@ -28,7 +28,8 @@ std::vector<std::string> childArguments(const Options& options, const std::strin
         args.push_back("--probe");
     } else {
         args.insert(args.end(), {"--run-one", mode, "--seed", std::to_string(options.seed),
-                                 "--strictness", std::to_string(options.strictness)});
+                                 "--strictness", std::to_string(options.strictness), "--timeout-ms",
+                                 std::to_string(options.timeoutMs)});
         if (!options.replayCopy.empty())
             args.insert(args.end(), {"--replay", options.replayCopy});
     }
@@ -239,10 +240,11 @@ void runChecks(const Options& options, const std::vector<const Check*>& checks, 
             if (interrupted())
                 return;
             InProcessDeadline deadline(options.inProcess, check->name);
-            CheckResult result = options.inProcess
-                                     ? runCheckHere(*check, *environment, options.strictness,
-                                                    repetition.seed, options.replayCopy)
-                                     : isolated(repetition, *check);
+            CheckResult result =
+                options.inProcess
+                    ? runCheckHere(*check, *environment, options.strictness, repetition.seed,
+                                   options.replayCopy, options.timeoutMs)
+                    : isolated(repetition, *check);
             deadline.met();
             if (interrupted())
                 return;

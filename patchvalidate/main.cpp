@@ -105,8 +105,8 @@ int runChildPart(const Options& options)
         result.message = environment.probe();
         result.outcome = result.message.empty() ? Outcome::Passed : Outcome::Failed;
     } else if (const Check* check = findCheck(options.runOne)) {
-        result =
-            runCheckHere(*check, environment, options.strictness, options.seed, options.replayFile);
+        result = runCheckHere(*check, environment, options.strictness, options.seed,
+                              options.replayFile, options.timeoutMs);
     } else {
         result.outcome = Outcome::Failed;
         result.message = "no test named " + options.runOne;

@@ -19,11 +19,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A session that runs longer is stopped as too long, well before a test's default time limit, so
-// that its length is not taken for a module that hangs.
-constexpr std::chrono::seconds sessionTimeLimit(20);
-// The time given to shrinking a failing session.
-constexpr std::chrono::seconds shrinkTimeLimit(3);
+// A session that runs longer than two thirds of the test's time limit (20 s of the default 30 s) is
+// stopped as too long, so that its length is not taken for a module that hangs.
+std::chrono::milliseconds sessionTimeLimit(const CheckContext& context)
+{
+    return std::chrono::milliseconds(context.timeoutMs / 3 * 2);
+}
+
+// The time given to shrinking a failing session: a tenth of the test's time limit (3 s of 30 s).
+std::chrono::milliseconds shrinkTimeLimit(const CheckContext& context)
+{
+    return std::chrono::milliseconds(context.timeoutMs / 10);
+}
 
 std::string tenths(double seconds)
 {
@@ -54,7 +61,7 @@ Outcome play(CheckContext& context, const Session& session,
         if (!outcome.breach.empty())
             return outcome;
         const std::chrono::duration<double> spent = Clock::now() - start;
-        if (spent > sessionTimeLimit)
+        if (spent > sessionTimeLimit(context))
             throw CheckFailed("the session took too long: " + std::to_string(outcome.step + 1) +
                               " of " + std::to_string(session.size()) + " steps in " +
                               tenths(spent.count()) + " s, " + tenths(host.checkingSeconds()) +
@@ -106,7 +113,7 @@ std::string shrunkAndWritten(CheckContext& context, const Session& failing,
             shortestBreach = "line " + std::to_string(outcome.step + 1) + ": " + outcome.breach;
             return true;
         },
-        Clock::now() + shrinkTimeLimit);
+        Clock::now() + shrinkTimeLimit(context));
     if (shortest.size() == failing.size())
         shortestBreach.clear();
     const std::string text = (shortestBreach.empty() ? "" : "# fails at " + shortestBreach + "\n") +

@@ -315,6 +315,28 @@ TEST(PatchValidateRunner, RepeatExploresNewSeedsAndPrintsTheOneThatFailed)
     EXPECT_GE(failed, 1) << broken.out.toStdString();
 }
 
+// A session is stopped as too long at two thirds of --timeout-ms, and says so, before the limit
+// ends the test as timed out: 40 windows opened and closed at 200 ms each outlast the 4 s of a 6 s
+// limit.
+TEST(PatchValidateRunner, ASessionLongerThanItsShareOfTheTimeLimitStopsAsTooLong)
+{
+    QTemporaryDir dir;
+    QByteArray text;
+    for (int i = 0; i < 40; ++i)
+        text += "open 1\nclose 1\n";
+    const QString session = writeSession(dir, text.constData());
+    const ValidatorRun run =
+        runValidator({QStringLiteral("--timeout-ms"), QStringLiteral("6000"),
+                      QStringLiteral("--replay"), session, libraryPath("broken_SlowWindows")},
+                     true);
+    EXPECT_EQ(run.status, 1);
+    const QString replay = QStringLiteral("sessions.replay");
+    ASSERT_EQ(run.results.count(replay), 1u) << run.out.toStdString();
+    EXPECT_EQ(run.results.at(replay), QStringLiteral("failed"));
+    EXPECT_TRUE(run.messages.at(replay).contains(QLatin1String("the session took too long")))
+        << run.messages.at(replay).toStdString();
+}
+
 // After a failed replay the hint keeps the session file, so that it replays the same session.
 TEST(PatchValidateRunner, AFailedReplaysHintKeepsItsFile)
 {
