@@ -24,18 +24,25 @@ fail() {
   echo "gate-catches-growth: FAILED: $*"
   failed=1
 }
-# gate EXPECTED_STATUS BASELINE [ENV...]: runs the gate, keeps its output in $output.
+# gate EXPECTED_STATUS BASELINE [--figures FILE | ENV...]: runs the gate, keeps its output in
+# $output.
 gate() {
-  local expected="$1" baseline="$2" status
+  local expected="$1" baseline="$2" status given=()
   shift 2
-  output=$(env "$@" scripts/perf-gate.sh --no-build --build-dir "$build" --baseline "$baseline")
+  if [ "${1:-}" = --figures ]; then
+    given=(--figures "$2")
+    shift 2
+  fi
+  output=$(env "$@" scripts/perf-gate.sh --no-build --build-dir "$build" --baseline "$baseline" \
+    "${given[@]}")
   status=$?
   echo "$output"
   [ "$status" -eq "$expected" ] || fail "the gate exited $status, not $expected"
 }
 
 echo "--- the baseline of this build"
-scripts/perf-gate.sh --no-build --build-dir "$build" --baseline "$scratch/base.txt" --update >/dev/null ||
+scripts/perf-gate.sh --no-build --build-dir "$build" --baseline "$scratch/base.txt" --update \
+  --save-figures "$scratch/figures.txt" >/dev/null ||
   fail "the gate could not write a baseline of this build"
 
 echo "--- unchanged: passes, every gated figure printed and within the tolerance"
@@ -61,14 +68,15 @@ for span in first switch; do
     fail "the $span span is not marked over its target with heavier pages"
 done
 
+# The baseline's own figures, not measured again: what these cases test is the comparison.
 echo "--- a gated figure missing from the baseline: fails"
 grep -v '^heap/window-after-one-page ' "$scratch/base.txt" >"$scratch/short.txt"
-gate 1 "$scratch/short.txt"
+gate 1 "$scratch/short.txt" --figures "$scratch/figures.txt"
 grep -q '^heap/window-after-one-page .*MISSING$' <<<"$output" || fail "the missing figure is not named"
 
 echo "--- a figure in the baseline that the gate does not measure: fails"
 { cat "$scratch/base.txt"; echo "heap/window-dropped 1000"; } >"$scratch/long.txt"
-gate 1 "$scratch/long.txt"
+gate 1 "$scratch/long.txt" --figures "$scratch/figures.txt"
 grep -q '^heap/window-dropped .*NOT MEASURED$' <<<"$output" || fail "the unmeasured figure is not named"
 
 [ "$failed" -eq 0 ] && echo "gate-catches-growth: the gate guards every gated figure, as it must"

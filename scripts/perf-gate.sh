@@ -13,6 +13,9 @@
 #                                     makes anyway; the baseline holds that build's figures)
 #   --no-build                        use the build as it is
 #   --baseline FILE                   compare with (or with --update write) FILE instead
+#   --save-figures FILE               also write the figures measured to FILE
+#   --figures FILE                    compare the figures in FILE (from --save-figures) instead of
+#                                     measuring again
 # Every figure of the baseline must be one the gate measures: a figure that drops out of the
 # gated list fails the gate, as one missing from the baseline does.
 # Wall times are not measured here: they are figures (scripts/bench.sh), never a pass or fail.
@@ -26,12 +29,16 @@ runs=10
 build=build/default
 update=0
 buildFirst=1
+saveFigures=""
+givenFigures=""
 while [ $# -gt 0 ]; do
   case $1 in
     --update) update=1 ;;
     --no-build) buildFirst=0 ;;
     --build-dir) build=$2; shift ;;
     --baseline) baseline=$2; shift ;;
+    --save-figures) saveFigures=$2; shift ;;
+    --figures) givenFigures=$2; buildFirst=0; shift ;;
     *) echo "perf-gate: unknown argument $1" >&2; exit 2 ;;
   esac
   shift
@@ -54,16 +61,32 @@ source scripts/bench-env.sh
 declare -A figure
 spans=(paint/first/module paint/first/tabwidget-filled-on-show paint/switch/module
   paint/switch/tabwidget-filled-on-show)
-for name in construct/module construct/tabwidget-empty open/module request/module; do
-  figure[instructions/$name]=$(callgrind_count "$bench" "$name" "$runs")
-done
-# A span is the same work run after run, each some ten million instructions: three runs suffice.
-for name in "${spans[@]}"; do
-  figure[instructions/$name]=$(callgrind_count "$bench" "$name" 3)
-done
-while read -r name bytes; do
-  figure[$name]=$bytes
-done < <(GLIBC_TUNABLES=glibc.malloc.tcache_count=0 "$bench" --heap=window | grep '^heap/')
+# Each count in a callgrind process of its own, as many at once as there are jobs: a count does not
+# depend on what else runs. A span is the same work run after run, each some ten million
+# instructions: three runs suffice.
+measure() {
+  local name
+  for name in construct/module construct/tabwidget-empty open/module request/module "${spans[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+    local count=$runs
+    [[ " ${spans[*]} " == *" $name "* ]] && count=3
+    callgrind_count "$bench" "$name" "$count" >"$scratch/count-${name//\//_}" &
+  done
+  wait
+  for name in construct/module construct/tabwidget-empty open/module request/module "${spans[@]}"; do
+    echo "instructions/$name $(cat "$scratch/count-${name//\//_}")"
+  done
+  GLIBC_TUNABLES=glibc.malloc.tcache_count=0 "$bench" --heap=window | grep '^heap/'
+}
+if [ -n "$givenFigures" ]; then
+  cp "$givenFigures" "$scratch/figures"
+else
+  measure >"$scratch/figures"
+fi
+[ -z "$saveFigures" ] || cp "$scratch/figures" "$saveFigures"
+while read -r name value; do
+  [ -z "$value" ] || figure[$name]=$value
+done <"$scratch/figures"
 
 # Gated: the module's figures. The QTabWidget anchors are Qt's own, printed for the ratios.
 gated=(instructions/construct/module instructions/open/module instructions/request/module
