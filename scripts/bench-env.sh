@@ -13,6 +13,12 @@ export QT_QPA_PLATFORM=offscreen FONTCONFIG_FILE=$scratch/fonts.conf LC_ALL=C.UT
 unset DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_NO_GLIB QT_SCALE_FACTOR \
   QT_FONT_DPI GLIBC_TUNABLES
 
+# The frame spans, ours and their anchors'. Each is the same work run after run, some ten million
+# instructions: three counted runs suffice.
+frameSpans=(paint/first/module paint/first/tabwidget-filled-on-show paint/switch/module
+  paint/switch/tabwidget-filled-on-show)
+frameSpanRuns=3
+
 # Instructions per unit of one benchmark case under callgrind, collected only around the measured
 # runs: callgrind_count BENCH CASE RUNS
 callgrind_count() {

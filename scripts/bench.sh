@@ -42,10 +42,8 @@ for name in construct/module construct/tabwidget-empty construct/tabwidget-real 
   perUnit[$name]=$(callgrind_count "$bench" "$name" 10)
   printf '  %-38s %12d\n' "$name" "${perUnit[$name]}"
 done
-# The frame spans repeat the same work run after run; three runs suffice.
-for name in paint/first/module paint/first/tabwidget-filled-on-show paint/switch/module \
-  paint/switch/tabwidget-filled-on-show; do
-  perUnit[$name]=$(callgrind_count "$bench" "$name" 3)
+for name in "${frameSpans[@]}"; do
+  perUnit[$name]=$(callgrind_count "$bench" "$name" "$frameSpanRuns")
   printf '  %-38s %12d\n' "$name" "${perUnit[$name]}"
 done
 

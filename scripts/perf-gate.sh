@@ -59,21 +59,19 @@ trap 'rm -rf "$scratch"' EXIT
 source scripts/bench-env.sh
 
 declare -A figure
-spans=(paint/first/module paint/first/tabwidget-filled-on-show paint/switch/module
-  paint/switch/tabwidget-filled-on-show)
+counted=(construct/module construct/tabwidget-empty open/module request/module "${frameSpans[@]}")
 # Each count in a callgrind process of its own, as many at once as there are jobs: a count does not
-# depend on what else runs. A span is the same work run after run, each some ten million
-# instructions: three runs suffice.
+# depend on what else runs.
 measure() {
-  local name
-  for name in construct/module construct/tabwidget-empty open/module request/module "${spans[@]}"; do
+  local name count
+  for name in "${counted[@]}"; do
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
-    local count=$runs
-    [[ " ${spans[*]} " == *" $name "* ]] && count=3
+    count=$runs
+    [[ " ${frameSpans[*]} " == *" $name "* ]] && count=$frameSpanRuns
     callgrind_count "$bench" "$name" "$count" >"$scratch/count-${name//\//_}" &
   done
   wait
-  for name in construct/module construct/tabwidget-empty open/module request/module "${spans[@]}"; do
+  for name in "${counted[@]}"; do
     echo "instructions/$name $(cat "$scratch/count-${name//\//_}")"
   done
   GLIBC_TUNABLES=glibc.malloc.tcache_count=0 "$bench" --heap=window | grep '^heap/'
